@@ -5,4 +5,5 @@ list(APPEND CALC_SOURCES
   family_loader.cc
   office_loader.cc
   finishing.cc
+  liquidate.cc
 )

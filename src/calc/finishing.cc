@@ -6,6 +6,7 @@
 
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
+#include "calc/liquidate.h"
 
 namespace tribolex::calc {
 namespace {
@@ -69,16 +70,6 @@ Status StoreSecondPass(const Liquidation& liq, store::Record& record) {
                         {"PATCUOTR", Sum(liq, {51, 52, 53, 54, 55, 56}, {26, 36, 179, 180})}});
 }
 
-// Sets the caller's context of one liquidation: position `pos` of `max`
-// (beyond `max` for the joint return) and a fresh class and obligation.
-void Prepare(Liquidation& liq, int pos, int max, std::string declar) {
-  liq.MPOS = pos;
-  liq.MMAX = max;
-  liq.MDECLAR = std::move(declar);
-  liq.MCLADEC = "O";
-  liq.MOBLDEC = "-";
-}
-
 int ChildrenPresent(const store::Record& header) {
   int children = 0;
   for (int n = 1; n <= 6; ++n) {
@@ -95,8 +86,7 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
     return Status::NotFound("LISTA17 family " + std::to_string(family.RENTANUM()) +
                             ": no family record");
   }
-  std::string menuval = family.MMENUDECLA();
-  if (menuval.starts_with('0')) menuval.erase(0, 1);
+  const std::string menuval = OwnDeclarants(family);
   const int max = static_cast<int>(menuval.size());
 
   std::vector<store::Record*> records;
@@ -112,17 +102,13 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
   FinishedReturns out;
   for (int p = 1; p <= max; ++p) {
     const std::string d(1, menuval[p - 1]);
-    Prepare(liq, p, max, d);
-    F_REDCALRE(d, family, liq);
+    LiquidateBases(ReturnScope::Individual(menuval, d[0]), family, liq);
     if (Status st = StoreFirstPass(liq, *records[p - 1]); !st.ok()) return st;
     if (liq.MOBLDEC != "+" && d[0] > '2') out.child_not_obliged = true;
     out.individual.push_back({d[0] - '0', liq.MCLADEC, liq.MOBLDEC, Decimal()});
   }
   for (int p = 1; p <= max; ++p) {
-    const std::string d(1, menuval[p - 1]);
-    Prepare(liq, p, max, d);
-    F_REDCALRE(d, family, liq);
-    F_CALCUDED(d, family, liq, "NO");
+    Liquidate(ReturnScope::Individual(menuval, menuval[p - 1]), family, liq);
     if (Status st = StoreSecondPass(liq, *records[p - 1]); !st.ok()) return st;
     out.individual[p - 1].quota = Quota(liq);
     out.individual_total += Quota(liq);
@@ -131,8 +117,7 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
   out.children = ChildrenPresent(*header);
   const std::string conyucla = header->GetTrimmed("CONYUCLA");
   if (conyucla == "+" || (out.children > 0 && conyucla.empty())) {
-    Prepare(liq, max + 1, max, "0");
-    F_REDCALRE(menuval, family, liq);
+    LiquidateBases(ReturnScope::Joint(menuval), family, liq);
     if (Status st = StoreFirstPass(liq, *header); !st.ok()) return st;
     FinishedReturn joint{0, liq.MCLADEC, liq.MOBLDEC, Decimal()};
     F_CALCUDED(menuval, family, liq, "NO");

@@ -6,6 +6,7 @@
 #include "calc/accumulation.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
+#include "calc/liquidate.h"
 #include "entry/datosa.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
@@ -185,9 +186,7 @@ bool IncomeEntry::F_MOSTRARE() {
   std::string declarants = r.MMENUDECLA;
   if (!declarants.empty() && declarants[0] == '0') declarants.erase(0, 1);
   calc::Liquidation& liq = p_.liquidation;
-  liq.MCLADEC = "O";
-  liq.MOBLDEC = "-";
-  calc::F_REDCALRE(declarants, data, liq);
+  calc::LiquidateBases(calc::ReturnScope::Joint(declarants), data, liq);
   for (const MarkLine& line : MarkLines()) {
     bool marked = false;
     for (int flag : line.flags) marked = marked || (flag > 0 && liq.A_APARTADO[flag] != 0);

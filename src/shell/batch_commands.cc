@@ -10,6 +10,7 @@
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
 #include "calc/finishing.h"
+#include "calc/liquidate.h"
 #include "calc/liquidation.h"
 #include "shell/data_tables.h"
 #include "shell/family_json.h"
@@ -333,19 +334,15 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!stored.ok()) return Fail(err, stored.status().message());
 
   calc::FamilyData data(stored->lista, stored->renta);
-  std::string menuval = data.MMENUDECLA();
-  if (!menuval.empty() && menuval[0] == '0') menuval.erase(0, 1);
-  std::string declarants = options->declarants;
-  bool joint = options->joint;
-  if (declarants.empty()) {
-    const Record& header = *data.Header();
-    const std::string status = header.GetText("ELEDECLAR");
-    const bool files_jointly =
-        status == "C" || (status != "I" && status != "S" && menuval.size() > 1);
-    declarants = files_jointly ? menuval : "1";
+  const std::string menuval = calc::OwnDeclarants(data);
+  calc::ReturnScope scope = calc::ChosenReturn(data);
+  if (!options->declarants.empty()) {
+    const std::string& declarants = options->declarants;
+    scope = options->joint || declarants.size() > 1
+                ? calc::ReturnScope::Joint(declarants)
+                : calc::ReturnScope::Individual(menuval, declarants[0]);
   }
-  if (declarants.size() > 1) joint = true;
-  for (char d : declarants) {
+  for (char d : scope.declarants) {
     if (data.Declarant(d - '0') == nullptr) {
       return Fail(err, "family " + std::to_string(*family) + " has no declarant " + d);
     }
@@ -356,14 +353,8 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
 
   calc::Liquidation liq;
-  liq.MCLADEC = "O";
-  liq.MOBLDEC = "-";
-  liq.MMAX = static_cast<int>(joint ? declarants.size() : menuval.size());
-  liq.MPOS = joint ? liq.MMAX + 1 : static_cast<int>(menuval.find(declarants[0])) + 1;
-  liq.MDECLAR = declarants.substr(0, 1);
-  calc::F_REDCALRE(declarants, data, liq);
-  calc::F_CALCUDED(declarants, data, liq, options->mode);
-  out << LiquidationJson(*family, declarants, options->mode, liq);
+  calc::Liquidate(scope, data, liq, options->mode);
+  out << LiquidationJson(*family, scope.declarants, options->mode, liq);
   return 0;
 }
 
