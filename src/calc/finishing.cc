@@ -131,4 +131,8 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
   return out;
 }
 
+std::string_view FinishChoices(const FinishedReturns& returns) {
+  return returns.joint ? "SC" : "I";
+}
+
 }  // namespace tribolex::calc

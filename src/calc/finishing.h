@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/family_data.h"
@@ -44,5 +45,10 @@ struct FinishedReturns {
 // for a value, gives an error naming the family, declarant and field (the
 // records may then be partly updated).
 Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq);
+
+// The filing choices a finished family can take, besides "-" (leave it
+// unfinished): "SC" (separate or joint) when the joint return was computed,
+// else "I" (individual returns only).
+std::string_view FinishChoices(const FinishedReturns& returns);
 
 }  // namespace tribolex::calc

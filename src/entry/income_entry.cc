@@ -73,12 +73,6 @@ std::vector<std::string> TextLines(store::Area& texto, std::string_view code, in
 
 }  // namespace
 
-void F_ESCAREN(Screen& s, Field& /*field*/, int /*key*/) {
-  s.run().MPASA = "+";
-  s.EndRead();
-  s.pending().Clear();
-}
-
 IncomeEntry::IncomeEntry(shell::Program& p)
     : p_(p), elements_(p.areas.Select(shell::kSlotRenta), [this](double seconds) {
         return s().console().ReadKey(seconds) != key::kNone;
@@ -484,7 +478,7 @@ bool IncomeEntry::F_GRUPO() {
     sc.pending().Clear();
     return true;
   }
-  sc.SetKey(key::kEsc, F_ESCAREN);
+  sc.SetKey(key::kEsc, shell::F_ESCAREN);
   sc.Read();
   sc.UnsetKey(key::kEsc);
   return true;

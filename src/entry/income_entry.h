@@ -119,10 +119,6 @@ class IncomeEntry {
   platform::Region section_screen_;  // the section's screen before F_PANTACOM
 };
 
-// Esc during a data-entry form: MPASA "+", the read ends and the pending
-// fields are dropped, so that the rest of the form is only shown.
-void F_ESCAREN(shell::Screen& s, shell::Field& field, int key);
-
 // The family menu's option "[2] Datos de Renta".
 void ENTRAREN(shell::Program& p);
 

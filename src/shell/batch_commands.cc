@@ -14,6 +14,8 @@
 #include "calc/liquidation.h"
 #include "shell/data_tables.h"
 #include "shell/family_json.h"
+#include "shell/family_select.h"
+#include "shell/finish_store.h"
 #include "shell/installation.h"
 #include "shell/json_value.h"
 #include "shipped/sample_families.h"
@@ -178,31 +180,44 @@ Result<Stored> ReadExistingFamily(store::WorkAreas& areas, int family) {
   return stored;
 }
 
-bool Reserved(const Record& header) { return header.GetText("CARACTER").substr(0, 1) == "R"; }
-
-// Runs both finishing passes on `data` and writes the changed families-table
-// records back, each under its lock.
-Status Finish(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+// Both finishing passes on `data`, the changed families-table records
+// written back under their locks, then `choice` (none when empty) stored in
+// ELEDECLAR when the family can take it.
+Status FinishAndStore(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
+                      std::string_view choice) {
   calc::Liquidation scratch;
   auto finished = calc::FinishIncomeReturns(data, scratch);
   if (!finished.ok()) return finished.status();
-  Area& lista = areas.Select(kSlotLista);
-  for (size_t i = 0; i < stored.lista_recnos.size(); ++i) {
-    lista.GoTo(stored.lista_recnos[i]);
-    if (!lista.RECLOCK(0)) return LockError(lista, "families-table record");
-    Status s = lista.Write(data.lista()[i]);
-    if (!s.ok()) return s;
+  const std::string_view offered = calc::FinishChoices(*finished);
+  if (!choice.empty() && offered.find(choice) == std::string_view::npos) {
+    return Status::InvalidArgument("family " + std::to_string(data.RENTANUM()) +
+                                   " cannot take the choice " + std::string(choice) + ": " +
+                                   (finished->joint
+                                        ? "it files separately (S) or jointly (C)"
+                                        : "it has no joint return, only individual (I)"));
   }
+  Area& lista = areas.Select(kSlotLista);
+  Status s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
+  if (s.ok() && !choice.empty()) s = StoreFinishChoice(lista, stored.lista_recnos.front(), choice);
   areas.UnlockAll();
-  return areas.FlushAll();
+  if (s.ok()) s = areas.FlushAll();
+  return s;
 }
 
-Status FinishUnlessReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
-  if (Reserved(*data.Header())) {
+// Finishes the family under its reservation, as a workstation holds it
+// while the family is open: refused when a workstation has the family open.
+Status FinishReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
+                      std::string_view choice = {}) {
+  Area& lista = areas.Select(kSlotLista);
+  const uint32_t header = stored.lista_recnos.front();
+  lista.GoTo(header);
+  if (!ReserveFamily(lista)) {
     return Status::Locked("family " + std::to_string(data.RENTANUM()) +
                           " is open at a workstation (reserved)");
   }
-  return Finish(areas, stored, data);
+  Status s = FinishAndStore(areas, stored, data, choice);
+  Status freed = FreeFamily(lista, header);
+  return s.ok() ? freed : s;
 }
 
 Result<FamilyDocument> ParseDocument(store::WorkAreas& areas, std::string_view text) {
@@ -257,6 +272,7 @@ struct CalcOptions {
   bool joint = false;
   std::string mode = "NO";
   bool finish = false;
+  std::string choice;  // with --finish: "I", "S" or "C"; empty keeps ELEDECLAR
 };
 
 std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args, size_t from) {
@@ -267,6 +283,9 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
       o.joint = true;
     } else if (a == "--finish") {
       o.finish = true;
+    } else if (a == "--choice" && i + 1 < args.size()) {
+      o.choice = args[++i];
+      if (o.choice != "I" && o.choice != "S" && o.choice != "C") return std::nullopt;
     } else if (a == "--declarants" && i + 1 < args.size()) {
       o.declarants = args[++i];
       if (o.declarants.empty() || o.declarants.size() > 8 ||
@@ -280,6 +299,7 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  if (!o.choice.empty() && !o.finish) return std::nullopt;
   return o;
 }
 
@@ -322,7 +342,8 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const char* usage =
-      "usage: tribolex calc DIR FAMILY [--declarants 12] [--joint] [--mode SI|NO] [--finish]";
+      "usage: tribolex calc DIR FAMILY [--declarants 12] [--joint] [--mode SI|NO] [--finish "
+      "[--choice I|S|C]]";
   if (args.size() < 3) return Fail(err, usage, 2);
   auto family = FamilyNumber(args[2]);
   auto options = ParseCalcOptions(args, 3);
@@ -348,8 +369,9 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
   }
   if (options->finish) {
-    s = FinishUnlessReserved(areas, *stored, data);
-    if (!s.ok()) return Fail(err, Reserved(*data.Header()) ? s.message() : s.ToString());
+    s = FinishReserved(areas, *stored, data, options->choice);
+    if (!s.ok())
+      return Fail(err, s.IsLocked() || s.IsInvalidArgument() ? s.message() : s.ToString());
   }
 
   calc::Liquidation liq;
@@ -374,7 +396,7 @@ Status FinishFamily(const fs::path& dir, int family) {
   auto stored = ReadExistingFamily(areas, family);
   if (!stored.ok()) return stored.status();
   calc::FamilyData data(stored->lista, stored->renta);
-  return FinishUnlessReserved(areas, *stored, data);
+  return FinishReserved(areas, *stored, data);
 }
 
 Status InstallSampleFamilies(const fs::path& dir) {

@@ -17,8 +17,12 @@ namespace tribolex::shell {
 //   import DIR FILE.json   creates or replaces one family (family_json.h);
 //                          a folder without tables is installed first
 //   export DIR FAMILY      prints the family as JSON
-//   calc DIR FAMILY [--declarants 12] [--joint] [--mode SI|NO] [--finish]
-//                          prints the liquidation as JSON
+//   calc DIR FAMILY [--declarants 12] [--joint] [--mode SI|NO]
+//        [--finish [--choice I|S|C]]
+//                          prints the liquidation as JSON; --finish first
+//                          finishes the returns under the family's
+//                          reservation, --choice stores the filing choice
+//                          (refused when the family cannot take it)
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -27,7 +31,8 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // ImportFamilyJson creates or replaces the family of a family JSON document
 // (family_json.h), as `import` does; FinishFamily computes and stores every
 // income-tax return of `family` (both finishing passes), as `calc --finish`
-// does, refusing a family open at a workstation.
+// does, under the family's reservation (refused while a workstation has the
+// family open).
 Status ImportFamilyJson(const std::filesystem::path& dir, std::string_view json);
 Status FinishFamily(const std::filesystem::path& dir, int family);
 

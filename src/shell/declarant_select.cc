@@ -35,7 +35,9 @@ bool FindDeclarant(store::Area& a, int family, char digit) {
   return false;
 }
 
-std::string Label(const store::Record& header, char digit) {
+}  // namespace
+
+std::string DeclarantLabel(const store::Record& header, char digit) {
   switch (digit) {
     case '0':
       return "MATRIM.";
@@ -49,8 +51,6 @@ std::string Label(const store::Record& header, char digit) {
     }
   }
 }
-
-}  // namespace
 
 std::string F_DECLA(std::string_view list) {
   std::string out;
@@ -90,7 +90,7 @@ bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section) {
   store::Area& a = areas.Select(kFamiliesSlot);
   a.GoTo(run.MREGISLIS);
   const char digit = run.MDECLAR[0];
-  run.MPERCE = Label(a.Get(), digit);
+  run.MPERCE = DeclarantLabel(a.Get(), digit);
   const bool found = FindDeclarant(a, run.MNUMERO, digit);
   run.MMENSAJE = "/ [" + F_DECLA(run.MMENUVAL) + "] Declarantes";
   s.Blank(1, 1, 1, 78);

@@ -25,6 +25,11 @@ bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section);
 // MDECLAR becomes a blank; returns false (the prompt is asked again).
 bool F_LOCADECL(Screen& s, store::WorkAreas& areas, std::string_view section);
 
+// The label of declarant `digit` of the family whose header is `header`:
+// "MATRIM." for 0, "DECLAR." for 1, "CONYUG." for 2, and for a child the
+// header's relation text HIJOnPAR followed by the child's number.
+std::string DeclarantLabel(const store::Record& header, char digit);
+
 // The characters of `list` separated by slashes: "012" gives "0/1/2".
 std::string F_DECLA(std::string_view list);
 

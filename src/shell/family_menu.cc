@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/cp850.h"
+#include "shell/family_select.h"
 #include "shell/main_menu.h"
 #include "shell/prompts.h"
 
@@ -33,11 +34,8 @@ std::string StatusRefusal(char option, const std::string& ELEDECLAR, const std::
 
 // Frees the family: CARACTER back to blanks on its header, all locks off.
 void FreeFamily(Program& p) {
-  store::Area& lista = p.areas.Select(kSlotLista);
-  lista.GoTo(p.run().MREGISLIS);
-  if (!lista.Eof() && lista.RECLOCK(0)) {
-    Status s = lista.Replace("CARACTER", "  ");
-    if (!s.ok()) ShowFailure(p.screen, "NO SE PUDO LIBERAR LA FAMILIA");
+  if (!shell::FreeFamily(p.areas.Select(kSlotLista), p.run().MREGISLIS).ok()) {
+    ShowFailure(p.screen, "NO SE PUDO LIBERAR LA FAMILIA");
   }
   p.areas.UnlockAll();
 }

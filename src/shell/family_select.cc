@@ -39,19 +39,6 @@ void AskFamily(Screen& s) {
   s.ResetConfirm();
 }
 
-// Test-and-set of the reservation mark under the header's lock.
-bool Reserve(store::Area& a) {
-  if (!a.RECLOCK(kOneAttempt)) {
-    a.ClearError();
-    return false;
-  }
-  if (a.Get().GetText("CARACTER") != "  " || !a.Replace("CARACTER", "R ").ok()) {
-    a.Unlock();
-    return false;
-  }
-  return true;
-}
-
 // Declarant digits and the spouse's community, from the header on which
 // the area stands; the area is back on the header afterwards.
 void LoadDeclarants(store::Area& a, RunState& run) {
@@ -79,6 +66,34 @@ void LoadDeclarants(store::Area& a, RunState& run) {
 }
 
 }  // namespace
+
+bool ReserveFamily(store::Area& a) {
+  if (!a.RECLOCK(kOneAttempt)) {
+    a.ClearError();
+    return false;
+  }
+  if (a.Get().GetText("CARACTER") != "  " || !a.Replace("CARACTER", "R ").ok()) {
+    a.Unlock();
+    return false;
+  }
+  return true;
+}
+
+Status FreeFamily(store::Area& lista, uint32_t header) {
+  lista.GoTo(header);
+  Status status;
+  if (lista.Eof()) {
+    status = Status::NotFound("LISTA17 record " + std::to_string(header));
+  } else if (!lista.RECLOCK(0)) {
+    status = lista.error().ok() ? Status::Locked("LISTA17 record " + std::to_string(header))
+                                : lista.error();
+    lista.ClearError();
+  } else {
+    status = lista.Replace("CARACTER", "  ");
+  }
+  lista.Unlock();
+  return status;
+}
 
 std::string Number3(int number) {
   char text[16];
@@ -127,7 +142,7 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas) {
       run.MMENSAJE = Refusal(run, "¡ GUARDADA !", " ¡ DECLARACION GUARDADA !");
       continue;
     }
-    if (!Reserve(a)) {
+    if (!ReserveFamily(a)) {
       run.MMENSAJE = Refusal(run, "¡ RESERVADA !", " ¡ DECLARACION RESERVADA !");
       continue;
     }

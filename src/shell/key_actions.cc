@@ -63,4 +63,10 @@ bool F_SALTO(Screen& s) {
 
 void F_SALTO_KEY(Screen& s, Field& /*field*/, int /*key*/) { F_SALTO(s); }
 
+void F_ESCAREN(Screen& s, Field& /*field*/, int /*key*/) {
+  s.run().MPASA = "+";
+  s.EndRead();
+  s.pending().Clear();
+}
+
 }  // namespace tribolex::shell

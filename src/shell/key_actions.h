@@ -21,4 +21,8 @@ void F_SETVALID(Screen& s, Field& field, int key);
 bool F_SALTO(Screen& s);
 void F_SALTO_KEY(Screen& s, Field& field, int key);
 
+// Esc during a data-entry form: MPASA "+", the read ends and the pending
+// fields are dropped, so that the rest of the form is only shown.
+void F_ESCAREN(Screen& s, Field& field, int key);
+
 }  // namespace tribolex::shell

@@ -17,7 +17,8 @@ bool F_MENU(Screen& s, std::string_view value, std::string_view valid) {
   return false;
 }
 
-bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_view valid) {
+bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_view valid,
+               std::string_view picture) {
   RunState& run = s.run();
   s.Beep();
   run.MOPCION = " ";
@@ -26,7 +27,7 @@ bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_vie
   s.set_confirm(false);
   const std::string valid_set(valid);
   Form form;
-  form.Add(Field(kMessageRow, answer_col, Binding(run.MOPCION), "#", {},
+  form.Add(Field(kMessageRow, answer_col, Binding(run.MOPCION), std::string(picture), {},
                  [&s, &run, &valid_set] { return F_MENU(s, run.MOPCION, valid_set); }));
   s.Read(form);
   s.ResetConfirm();

@@ -21,8 +21,10 @@ bool F_OPCION(Screen& s, std::string_view valid);
 bool F_CORRECTO(Screen& s, std::string_view valid);
 
 // Any one-character prompt: beep, MOPCION blank, message line cleared,
-// `text` (CP850) at row 23 column 4, the answer at column `answer_col`.
-// Returns false when the answer is "-".
-bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_view valid);
+// `text` (CP850) at row 23 column 4, the answer at column `answer_col`
+// typed through `picture` ("!" upper-cases it). Returns false when the
+// answer is "-".
+bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_view valid,
+               std::string_view picture = "#");
 
 }  // namespace tribolex::shell

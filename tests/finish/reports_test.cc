@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "finish/enteleme.h"
+#include "finish/entestad.h"
+#include "finish/finish_fixture.h"
+#include "finish/imprcomp.h"
+#include "shell/batch_commands.h"
+#include "shell/installation.h"
+#include "shipped/shipped_files.h"
+
+namespace tribolex::finish::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Person kPays{1, "PAGADOR PEREZ JUAN", 30000, 0};
+const Person kRefund{2, "DEVUELVE RUIZ ANA", 10000, 2000};
+
+// Compares `text` with the golden file `name` line by line; with
+// TRIBOLEX_UPDATE_GOLDEN set, writes it instead.
+void ExpectGolden(const std::string& text, const std::string& name) {
+  const fs::path golden = fs::path(TRIBOLEX_SOURCE_DIR) / "tests/finish/golden" / name;
+  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN")) {
+    std::ofstream(golden, std::ios::binary) << text;
+    return;
+  }
+  std::istringstream got(text), want(ReadText(golden));
+  std::string a, b;
+  for (int line = 1; std::getline(want, b); ++line) {
+    ASSERT_TRUE(std::getline(got, a)) << name << ": missing line " << line << ": " << b;
+    EXPECT_EQ(a, b) << name << " line " << line;
+  }
+  EXPECT_FALSE(std::getline(got, a)) << name << ": extra line: " << a;
+}
+
+class ReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.Import(FamilyJson(12, "+", {}, {kPays, kRefund}));
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        shell::RunCalc({"calc", f.dir().string(), "12", "--finish", "--choice", "S"}, out, err), 0)
+        << err.str();
+  }
+  // Last year's declaration table beside the working folder, holding
+  // `json`'s family (no index files: the statistic builds them).
+  void PreviousYear(const std::string& json) {
+    const fs::path other = f.dir().parent_path() / "other";
+    fs::create_directories(other);
+    ASSERT_TRUE(shell::InstallShippedFiles(other, shipped::ShippedFiles()).ok());
+    ASSERT_TRUE(shell::InstallTemplates(other).ok());
+    ASSERT_TRUE(shell::ImportFamilyJson(other, json).ok());
+    fs::create_directories(f.dir().parent_path() / "RENTA16");
+    fs::copy_file(other / "RENTA17.DBF", f.dir().parent_path() / "RENTA16" / "RENTA16.DBF");
+  }
+  FinishFixture f;
+};
+
+TEST_F(ReportsTest, ComparativeReportAndElementListingGoToCompara) {
+  f.Run(12, " ", [](shell::Program& p) { IMPRCOMP(p); });
+  ASSERT_EQ(f.viewer().opened().size(), 1u);
+  EXPECT_EQ(f.viewer().opened()[0], f.dir() / "COMPARA.TXT");
+  ExpectGolden(ReadText(f.dir() / "COMPARA.TXT"), "compara.txt");
+  for (const auto& entry : fs::directory_iterator(f.dir())) {
+    EXPECT_EQ(entry.path().extension(),
+              entry.path().extension() == ".tmp" ? "" : entry.path().extension())
+        << "temporary file left: " << entry.path();
+  }
+}
+
+TEST_F(ReportsTest, ComparativeReportIsNotPrintedWhenRefused) {
+  f.Run(12, "-", [](shell::Program& p) { IMPRCOMP(p); });
+  EXPECT_TRUE(f.viewer().opened().empty());
+  EXPECT_FALSE(fs::exists(f.dir() / "COMPARA.TXT"));
+}
+
+TEST_F(ReportsTest, StatisticComparesLastYearsTableLineByLine) {
+  PreviousYear(FamilyJson(12, "+", {}, {{1, "PAGADOR PEREZ JUAN", 24000, 0}}));
+  // "+" sends it to the printer (the text file), "1" the first declarant.
+  f.Run(12, "+1-", [](shell::Program& p) { ENTESTAD(p); });
+  ASSERT_EQ(f.viewer().opened().size(), 1u);
+  ExpectGolden(ReadText(f.dir() / "ESTADIS.TXT"), "estadis.txt");
+  // The missing indexes of last year's table were built.
+  for (const char* index : {"RENTA16.NDX", "IMPRE16.NDX", "PATRI16.NDX"}) {
+    EXPECT_TRUE(fs::exists(f.dir().parent_path() / "RENTA16" / index)) << index;
+  }
+}
+
+TEST_F(ReportsTest, StatisticWithoutAReadableLastYearsTableCountsItAsZeros) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged table" : "no table");
+    if (damaged) {
+      fs::create_directories(f.dir().parent_path() / "RENTA16");
+      std::ofstream(f.dir().parent_path() / "RENTA16" / "RENTA16.DBF") << "not a table";
+    }
+    const auto screens = f.Run(12, "<Dump> +1 -", [](shell::Program& p) { ENTESTAD(p); });
+    EXPECT_NE(screens[0][23].find("SIN DATOS DE 2016"), std::string::npos) << screens[0][23];
+    const std::string text = ReadText(f.dir() / "ESTADIS.TXT");
+    // Current figures only: the previous-year and change columns stay blank.
+    std::istringstream lines(text);
+    int income_lines = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.size() > 60 && line.find("  Rendimientos del trabajo") == 0) {
+        ++income_lines;
+        EXPECT_EQ(line.substr(38, 20), std::string(20, ' ')) << line;
+        // 30,000.00 of wages less the 2,000.00 of general expenses (slot 7).
+        EXPECT_NE(line.substr(58, 11).find("28,000.00"), std::string::npos) << line;
+        EXPECT_LE(line.size(), 74u) << line;  // nothing in the change column (75)
+      }
+    }
+    EXPECT_EQ(income_lines, 1) << text;
+  }
+}
+
+TEST(FormSectionCode, FollowsTheOfficialForm) {
+  const std::pair<const char*, const char*> rows[] = {{"B ", "D "}, {"C ", "B "}, {"E1", "C "},
+                                                      {"E2", "F1"}, {"J3", "I3"}, {"A ", "A "},
+                                                      {"D3", "D3"}};
+  for (const auto& [stored, form] : rows) EXPECT_EQ(FormSectionCode(stored), form) << stored;
+}
+
+}  // namespace
+}  // namespace tribolex::finish::testing
