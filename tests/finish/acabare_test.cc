@@ -9,6 +9,8 @@
 #include "finish/estadre.h"
 #include "finish/finish_fixture.h"
 #include "shell/batch_commands.h"
+#include "shell/data_tables.h"
+#include "shell/family_select.h"
 #include "shell/picture.h"
 
 namespace tribolex::finish::testing {
@@ -217,6 +219,31 @@ TEST(BatchChoice, IsRefusedWhenTheFamilyCannotTakeIt) {
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].bytes(), before[i].bytes());
   }
+}
+
+TEST(BatchFinish, TakesTheFamilysReservationAndGivesItBack) {
+  FinishFixture f;
+  f.Import(FamilyJson(12, "+", {}, {kPays, kRefund}));
+  auto calc = [&] {
+    std::ostringstream out, err;
+    return shell::RunCalc({"calc", f.dir().string(), "12", "--finish", "--choice", "C"}, out, err);
+  };
+  {
+    store::WorkAreas areas;
+    ASSERT_TRUE(shell::OpenDataTables(areas, f.dir()).ok());
+    store::Area& lista = areas.Select(shell::kSlotLista);
+    ASSERT_TRUE(lista.Seek(Decimal::FromInt(12)));
+    ASSERT_TRUE(shell::ReserveFamily(lista));  // open at a workstation
+    const auto before = FinishFixture::Records(f.dir(), 12);
+    EXPECT_EQ(calc(), 1);
+    const auto after = FinishFixture::Records(f.dir(), 12);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].bytes(), before[i].bytes());
+    ASSERT_TRUE(shell::FreeFamily(lista, lista.RecNo()).ok());
+  }
+  EXPECT_EQ(calc(), 0);
+  const auto records = FinishFixture::Records(f.dir(), 12);
+  EXPECT_EQ(Declarant(records, 0)->GetText("ELEDECLAR"), "C");
+  EXPECT_EQ(Declarant(records, 0)->GetText("CARACTER"), "  ");
 }
 
 }  // namespace
