@@ -89,12 +89,11 @@ void ESTADRE(shell::Program& p) {
       s.Say(r.row, r.row == 5 ? 4 : 2, r.label);
       if (r.mark != "+") r.mark = "-";
       ShowTexts(s, r);
-      shell::Field& field = shell::F_GET(s, r.row, 45, r.mark, "#", {}, [&s, &r] {
+      shell::F_GET(s, r.row, 45, r.mark, "#", {}, [&s, &r] {
         if (!shell::F_MENU(s, r.mark, "+-")) return false;
         ShowTexts(s, r);
         return true;
       });
-      (void)field;
     }
     if (edit) {
       s.Read();
