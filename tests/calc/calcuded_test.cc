@@ -129,6 +129,35 @@ TEST(CalcudedTest, JointReturnReadsTheDeductionSections) {
   EXPECT_EQ(own.A_LIQUI[155], 0_d);
 }
 
+// The pension-scheme reduction within 30 % of the net employment income,
+// 20500 with or without 2000 of employer contributions in it: an excess of
+// 2000 carried from 2016 (J1 V2) and 5000 of own contributions are cut to
+// round(20500 x 0.30) = 6150, the earlier excess first. A general loss of
+// 1900 of second-group capital income leaves a general base of 18600.
+TEST(CalcudedTest, PensionReductionLimitCountsEmployerContributionsOnce) {
+  struct Case {
+    const char* what;
+    Decimal v4, v17, v18;
+  } cases[] = {
+      {"2000 of employer contributions in V18", 20500_d, 0_d, 2000_d},
+      {"2000 of employer contributions in V17", 20500_d, 2000_d, 0_d},
+      {"no employer contributions", 22500_d, 0_d, 0_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Household h(12);
+    const FamilyData family = h.Build({Element(1, "A ", {{4, c.v4}, {17, c.v17}, {18, c.v18}}),
+                                       Element(1, "C2", {{8, 100_d}, {23, 2000_d}}),
+                                       Element(1, "J1", {{1, 5000_d}, {2, 2000_d}})});
+    const Liquidation liq = Liquidate(family, "1", false, "SI");
+    const auto& s = liq.A_LIQUI;
+    EXPECT_EQ(s[6], 20500_d);
+    EXPECT_EQ(s[28], 18600_d);
+    EXPECT_EQ(s[30], 6150_d);   // 2000 + 4150; 6750 when counted twice
+    EXPECT_EQ(s[33], 12450_d);  // 18600 - 6150
+  }
+}
+
 TEST(CalcudedTest, ItemisedOrLumpedReductions) {
   Household h(12);
   (void)h.Declarant(1).SetNumber("REDULIM", 1234_d);
