@@ -252,7 +252,8 @@ void ComputeDeductionsAndResult(Liquidation& liq) {
 
   s[73] = s[122] + s[124] + s[59] + s[135];
   const Decimal incentive_base = Positive(s[50] - s[73]);
-  s[73] += s[67] + s[68] + s[115] + s[49] + s[72] + s[116] + s[117];
+  // The heritage deduction comes off both quotas like the gifts.
+  s[73] += s[62] + s[67] + s[68] + s[115] + s[49] + s[72] + s[116] + s[117];
   BusinessIncentives(incentive_base, s[50] - s[73], liq);
   s[73] += s[63] + s[64] + s[48] + s[158];
 

@@ -158,6 +158,32 @@ TEST(CalcudedTest, PensionReductionLimitCountsEmployerContributionsOnce) {
   }
 }
 
+// A Madrid declarant with a general base of 35460, 10000 paid for the home
+// loan in the transitional regime (9040 x 15 % = 1356) and 1000 invested in
+// historical heritage (15 %, within 10 % of the bases). State quota 3883.60
+// and regional 3718.26 before the deductions, half of each from each.
+TEST(CalcudedTest, HeritageDeductionComesOffBothQuotas) {
+  struct Case {
+    Decimal invested, slot62, state, regional;
+  } cases[] = {
+      {1000_d, 150_d, 3130.60_d, 2965.26_d},  // 3883.60 - 678 - 75
+      {0_d, 0_d, 3205.60_d, 3040.26_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.invested.ToString());
+    Household h(12);
+    const FamilyData family = h.Build(
+        {Element(1, "A ", {{4, 37460_d}}), Element(1, "OD", {{2, 10000_d}, {9, c.invested}})});
+    const Liquidation liq = Liquidate(family, "1", false);
+    const auto& s = liq.A_LIQUI;
+    EXPECT_EQ(s[33], 35460_d);
+    EXPECT_EQ(s[62], c.slot62);
+    EXPECT_EQ(s[134], c.state);
+    EXPECT_EQ(s[133], c.regional);
+    EXPECT_EQ(s[74], c.state + c.regional);
+  }
+}
+
 TEST(CalcudedTest, ItemisedOrLumpedReductions) {
   Household h(12);
   (void)h.Declarant(1).SetNumber("REDULIM", 1234_d);
