@@ -20,7 +20,7 @@ Decimal Bases(const Liquidation& liq) { return liq.A_LIQUI[33] + liq.A_LIQUI[39]
 // start at element 17; a community not listed has none.
 constexpr std::pair<int, int> kRegionalElements[] = {
     {16, 23}, {13, 25}, {6, 25}, {4, 27}, {9, 27}, {12, 27}, {10, 28}, {7, 29},
-    {11, 29}, {1, 31},  {3, 31}, {5, 32}, {2, 34}, {8, 36},  {17, 42},
+    {11, 29}, {1, 31},  {3, 31}, {5, 32}, {2, 34}, {8, 36},  {17, 43},
 };
 
 int LastRegionalElement(int comunidad) {

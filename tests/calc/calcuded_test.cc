@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "calc/accumulation.h"
 #include "family_fixture.h"
 #include "household.h"
@@ -181,6 +183,30 @@ TEST(CalcudedTest, HeritageDeductionComesOffBothQuotas) {
     EXPECT_EQ(s[134], c.state);
     EXPECT_EQ(s[133], c.regional);
     EXPECT_EQ(s[74], c.state + c.regional);
+  }
+}
+
+// A "DA" element with its 27 amount lines holding 1 to 27: each community
+// deducts its own lines, Valencia all 27.
+TEST(CalcudedTest, RegionalDeductionsTakeTheCommunitysLines) {
+  struct Case {
+    int comunidad;
+    Decimal slot90;
+  } cases[] = {
+      {17, 378_d},  // 1 + ... + 27 (351 when the 27th line was left out)
+      {8, 210_d},   // lines 1 to 20
+      {16, 28_d},   // lines 1 to 7
+      {14, 0_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comunidad);
+    store::Record da = Element(1, "DA", {});
+    for (int n = 1; n <= 27; ++n)
+      ASSERT_TRUE(da.SetNumber("VALOR" + std::to_string(n), Decimal::FromInt(n)).ok());
+    Household h(c.comunidad);
+    const Liquidation liq = Liquidate(h.Build({Element(1, "A ", {{4, 40000_d}}), da}), "1", false);
+    EXPECT_EQ(liq.A_OD_BASE[43], 27_d);
+    EXPECT_EQ(liq.A_LIQUI[90], c.slot90);
   }
 }
 
