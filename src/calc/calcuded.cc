@@ -236,7 +236,6 @@ bool F_CALCUDED(std::string_view declarants, const FamilyData& family, Liquidati
   Clear(liq);
   liq.MCOMUNIDAD = Community(declarants, family);
   const bool joint = liq.MPOS > liq.MMAX;
-  liq.MPART = joint ? 1_d : 0.50_d;
   ReadSections(declarants, family, liq);
 
   const int declarant = declarants.empty() ? 0 : declarants.front() - '0';

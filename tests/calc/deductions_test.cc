@@ -60,6 +60,8 @@ TEST(DeductionsTest, Gifts) {
        242.50_d, 90_d, 40_d, 0_d},
       {"fixed-rate gifts within the room", 100000_d, 0_d, 0_d, 0_d, 0_d, 500_d, 1000_d,  //
        0_d, 0_d, 100_d, 100_d},
+      {"party gifts capped at 600", 100000_d, 0_d, 0_d, 0_d, 0_d, 1000_d, 0_d,  //
+       0_d, 0_d, 120_d, 0_d},
       // A limit below the 150 floor earns 80 % of the limit, nothing more.
       {"limit below the floor", 800_d, 1000_d, 0_d, 0_d, 0_d, 0_d, 0_d,  //
        96_d, 0_d, 0_d, 0_d},
