@@ -10,6 +10,7 @@
 #include "entry/datosa.h"
 #include "entry/datosb.h"
 #include "entry/datosc.h"
+#include "entry/datosd.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
 #include "entry/income_sections.h"
@@ -89,6 +90,7 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSB", DATOSB);
   procedures.try_emplace("DATOSC1", DATOSC1);
   procedures.try_emplace("DATOSC2", DATOSC2);
+  procedures.try_emplace("DATOSD", DATOSD);
 }
 
 void ENTRAREN(shell::Program& p) {
