@@ -174,6 +174,23 @@ TEST(ActivitiesEntry, FarmYieldByGroupCoefficientsAndCorrectionIndexes) {
                                {30, 4296.37_d}}));
 }
 
+TEST(ActivitiesEntry, FieldsRefuseWhatTheirPicturesAndValuesRefuse) {
+  IncomeFixture f;
+  Screens s = f.Run(
+      "E5<Enter>1+F<Enter><Enter>1<Enter><Enter>"  // row 5 and the reduction flag
+      "<Enter><Enter>X7.<Enter><PgDn>"             // a letter in an amount: not typed
+      "<Enter><Enter>050<Dump>075<PgDn>"           // index 0.50 refused, 0.75 taken
+      "<Enter>10<Dump>25<Esc>---");                // reduction 10 % refused, 25 taken
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(At(s[0], 6, 15, 10), "      7.00");
+  EXPECT_EQ(At(s[0], 12, 45, 4), "0.50");
+  EXPECT_TRUE(Contains(s[0], 23, "Medios Ajenos. Válido : 1/0.75"));
+  EXPECT_EQ(At(s[1], 12, 45, 4), "0.75");
+  EXPECT_EQ(At(s[1], 15, 63, 2), "10");
+  EXPECT_TRUE(Contains(s[1], 23, "Válido : 0 ó 25"));
+  EXPECT_TRUE(f.Elements().empty());  // Esc: nothing written
+}
+
 // The family keyed above and the same records imported as JSON liquidate
 // alike.
 TEST(ActivitiesEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
