@@ -56,8 +56,7 @@ constexpr const char* kUseLines[] = {"[0] Vivienda habitual",
                                      "[8] Viv.hijos/cónyuge separado"};
 constexpr const char* kResidenceLines[] = {
     "[0] No es vivienda habitual", "[1] Vivienda o garaje propiedad",
-    "[2]    \"       \"    \"   usufructo", "[3] Vivienda en arrendamiento",
-    "[4] Otras situaciones"};
+    "[2]    \"     \"   \"    usufructo", "[3] Vivienda en arrendamiento", "[4] Otras situaciones"};
 
 constexpr KeyWindow kSituationWindow{13, 24, " CLAVES SITUACION REF.CAT. ", 17, kSituationLines, 4};
 constexpr KeyWindow kUseWindow{12, 24, " CLAVES DE USO ", 15, kUseLines, 9};
