@@ -145,6 +145,14 @@ struct Session {
 void BM_FinishFamilyOnScreen(benchmark::State& state) {
   Session s;
   for (auto _ : state) s.Run("S++++++++", ACABARE);
+  store::Area& lista = s.areas.Select(shell::kSlotLista);
+  lista.GoTo(s.run.MREGISLIS);
+  if (lista.Get().GetText("ELEDECLAR") != "S") state.SkipWithError("the family was not finished");
+  state.counters["quota_1"] = 0;
+  for (lista.Skip(); !lista.Eof() && lista.Get().GetNumber("DECLANUM") == Decimal::FromInt(1);
+       lista.Skip()) {
+    state.counters["quota_1"] = static_cast<double>(lista.Get().GetNumber("CUOTA").IntegerPart());
+  }
 }
 BENCHMARK(BM_FinishFamilyOnScreen)->Unit(benchmark::kMillisecond);
 
