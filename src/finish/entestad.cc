@@ -8,6 +8,7 @@
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
+#include "finish/scoped_key.h"
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
 #include "shell/family_select.h"
@@ -221,7 +222,8 @@ void ENTESTAD(shell::Program& p) {
     }
     run.MDECLAR = " ";
     {
-      s.SetKey('+', [&p](shell::Screen& sc, shell::Field&, int) {
+      // "+" switches between the screen and the printer.
+      ScopedKey plus(s, '+', [&p](shell::Screen& sc, shell::Field&, int) {
         p.run().MOPCION = p.run().MOPCION == "2" ? "3" : "2";
         sc.Beep();
         const bool screen = p.run().MOPCION == "2";
@@ -234,7 +236,6 @@ void ENTESTAD(shell::Program& p) {
         p.run().MPANTAENTR = sc.console().Save(2, 0, 24, 79);
       });
       shell::F_DECLARAN(s, p.areas, "xx");
-      s.UnsetKey('+');
     }
     if (run.MDECLAR == "-" || run.MDECLAR == " ") break;
     const char d = run.MDECLAR[0];

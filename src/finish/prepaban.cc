@@ -5,6 +5,7 @@
 #include <string>
 
 #include "finish/iban.h"
+#include "finish/scoped_key.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
@@ -21,21 +22,6 @@ using platform::cp850_literals::operator""_cp850;
 using Parts = std::array<std::string, 6>;  // check digits, bank, branch, 3 x account
 
 constexpr int kTextoLength = 22;
-
-// A key bound for the lifetime of the object.
-class ScopedKey {
- public:
-  ScopedKey(shell::Screen& s, int key, shell::KeyAction action) : s_(s), key_(key) {
-    s_.SetKey(key_, std::move(action));
-  }
-  ~ScopedKey() { s_.UnsetKey(key_); }
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-
- private:
-  shell::Screen& s_;
-  int key_;
-};
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
