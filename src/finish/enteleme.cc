@@ -64,7 +64,7 @@ class Listing {
 
   void NewPage() {
     page_->NewSheet();
-    p_.run().MLIN = 0;
+    p_.run().MLIN = -1;  // the date on the new sheet's first row
     lines_ = 0;
     ++sheet_;
     char number[4];

@@ -118,6 +118,50 @@ TEST_F(ReportsTest, StatisticWithoutAReadableLastYearsTableCountsItAsZeros) {
   }
 }
 
+TEST_F(ReportsTest, APrinterThatIsNotReadyIsTestedAgainUntilGivenUp) {
+  f.settings().MMEMIMPWIN = "-";
+  f.settings().MMEMIMPRE = "+";
+  f.settings().MMEMPUERTO = (f.dir() / "no-such-folder" / "printer").string();
+  // Printing asked, the printer not ready twice: a key tests again, "-" gives up.
+  const auto screens = f.Run(12, " <Dump>x-", [](shell::Program& p) { IMPRCOMP(p); });
+  EXPECT_NE(screens[0][23].find("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"), std::string::npos)
+      << screens[0][23];
+  EXPECT_TRUE(f.viewer().opened().empty());
+}
+
+TEST_F(ReportsTest, DirectPrintingEjectsAFullPageAndRepeatsTheHeadings) {
+  // 60 elements: more than a 66-line page holds (66 less 10 lines).
+  std::string elements;
+  for (int n = 1; n <= 60; ++n) {
+    elements += std::string(n == 1 ? "" : ", ") +
+                "{\"DECLANUM\": 1, \"APARTADO\": \"A \", \"ELEMENTO\": " + std::to_string(n) +
+                ", \"TEXTO\": \"PAGADOR " + std::to_string(n) + "\", \"VALOR4\": 100.00}";
+  }
+  f.Import(R"({"family": 30, "records": [
+      {"DECLANUM": 0, "DECLANOM": "MUCHOS PAGADORES", "COMUNIDAD": 12, "ELEDECLAR": " "},
+      {"DECLANUM": 1, "DECLANOM": "MUCHOS PAGADORES"}], "elements": [)" +
+           elements + "]}");
+  f.settings().MMEMIMPWIN = "-";
+  f.settings().MMEMPAGINA = 66;
+  const fs::path printer = f.dir() / "printer.out";
+  f.settings().MMEMPUERTO = printer.string();
+  f.Run(30, " ", [](shell::Program& p) { IMPRCOMP(p); });
+  const std::string out = ReadText(printer);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.substr(0, 3), std::string("\x1b"
+                                          "C") +
+                                  static_cast<char>(66));
+  const size_t eject = out.find('\f');
+  ASSERT_NE(eject, std::string::npos);
+  const std::string second = out.substr(eject + 1);
+  EXPECT_EQ(second.find("Fecha : 02-05-2018"), 1u) << second.substr(0, 200);
+  EXPECT_NE(second.find("P\xA0gina :  2"), std::string::npos);  // CP850 on the printer
+  EXPECT_NE(second.find("Familia :         30 MUCHOS PAGADORES"), std::string::npos);
+  EXPECT_NE(second.find("ELEMENTOS DE :  30/ 1.- DECLAR. MUCHOS PAGADORES"), std::string::npos);
+  EXPECT_NE(second.find("  60  A          PAGADOR 60"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 1), "\f");  // the last sheet ejected
+}
+
 TEST(FormSectionCode, FollowsTheOfficialForm) {
   const std::pair<const char*, const char*> rows[] = {{"B ", "D "}, {"C ", "B "}, {"E1", "C "},
                                                       {"E2", "F1"}, {"J3", "I3"}, {"A ", "A "},
