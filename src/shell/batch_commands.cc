@@ -180,12 +180,9 @@ Result<Stored> ReadExistingFamily(store::WorkAreas& areas, int family) {
 
 bool Reserved(const Record& header) { return header.GetText("CARACTER").substr(0, 1) == "R"; }
 
-// Runs both finishing passes on `data` and writes the changed families-table
-// records back, each under its lock.
-Status Finish(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
-  calc::Liquidation scratch;
-  auto finished = calc::FinishIncomeReturns(data, scratch);
-  if (!finished.ok()) return finished.status();
+// Writes the families-table records of `data` back, each under its lock.
+Status WriteFamilyRecords(store::WorkAreas& areas, const Stored& stored,
+                          const calc::FamilyData& data) {
   Area& lista = areas.Select(kSlotLista);
   for (size_t i = 0; i < stored.lista_recnos.size(); ++i) {
     lista.GoTo(stored.lista_recnos[i]);
@@ -197,11 +194,40 @@ Status Finish(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& d
   return areas.FlushAll();
 }
 
-Status FinishUnlessReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+// Runs both income-tax finishing passes on `data` and writes it back.
+Status Finish(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+  calc::Liquidation scratch;
+  auto finished = calc::FinishIncomeReturns(data, scratch);
+  if (!finished.ok()) return finished.status();
+  return WriteFamilyRecords(areas, stored, data);
+}
+
+// What finishing computes for the wealth tax, "¿ ACABAR ?" answered "+": the
+// income passes first (the limit reads their results) unless the income tax
+// is not activated, then both wealth passes; `data` is written back.
+Status FinishWealth(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+  if (data.Header()->GetText("ELEDECLAR") != "0") {
+    calc::Liquidation scratch;
+    auto finished = calc::FinishIncomeReturns(data, scratch);
+    if (!finished.ok()) return finished.status();
+  }
+  calc::WealthLiquidation wl;
+  auto finished = calc::FinishWealthReturns(data, wl);
+  if (!finished.ok()) return finished.status();
+  if (Status s = calc::ConfirmWealthReturns(data); !s.ok()) return s;
+  return WriteFamilyRecords(areas, stored, data);
+}
+
+Status RefuseReserved(const calc::FamilyData& data) {
   if (Reserved(*data.Header())) {
     return Status::Locked("family " + std::to_string(data.RENTANUM()) +
                           " is open at a workstation (reserved)");
   }
+  return Status::Ok();
+}
+
+Status FinishUnlessReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+  if (Status s = RefuseReserved(data); !s.ok()) return s;
   return Finish(areas, stored, data);
 }
 
@@ -250,6 +276,50 @@ std::string LiquidationJson(int family, const std::string& declarants, const std
   out += ",\n  \"MTIPMEDC\": " + liq.MTIPMEDC.ToString();
   out += ",\n  \"MOBLDEC\": " + JsonQuote(liq.MOBLDEC) + "\n}\n";
   return out;
+}
+
+std::string WealthJson(int family, int declarant, const calc::WealthLiquidation& wl) {
+  std::string out = "{\n  \"family\": " + std::to_string(family) +
+                    ",\n  \"declarant\": " + std::to_string(declarant) + ",\n  \"A_LIQUIPAT\": {";
+  for (int slot = 1; slot <= wl.A_LIQUIPAT.size(); ++slot) {
+    out += (slot == 1 ? "" : ", ") + JsonQuote(std::to_string(slot)) + ": " +
+           wl.A_LIQUIPAT[slot].ToString();
+  }
+  out += "},\n  \"A_CLAVE\": " + NumberList(wl.A_CLAVE);
+  out += ",\n  \"A_PAGINAPA\": " + NumberList(wl.A_PAGINAPA);
+  const std::pair<const char*, Decimal> amounts[] = {
+      {"MTOTBIE", wl.MTOTBIE}, {"MBASIMP", wl.MBASIMP}, {"MDEDGEN", wl.MDEDGEN},
+      {"MBASLIQ", wl.MBASLIQ}, {"MCUOINT", wl.MCUOINT}, {"MSUMVIVEXE", wl.MSUMVIVEXE},
+      {"MTIPMED", wl.MTIPMED}, {"MDEDEXT", wl.MDEDEXT}, {"MDEDCEU", wl.MDEDCEU},
+      {"MDEDEFE", wl.MDEDEFE}, {"MCUOEFE", wl.MCUOEFE}, {"MCUOBONIF", wl.MCUOBONIF},
+      {"MCUOING", wl.MCUOING}};
+  for (const auto& [name, value] : amounts) {
+    out += ",\n  " + JsonQuote(name) + ": " + value.ToString();
+  }
+  out += ",\n  \"MOBLDEC\": " + JsonQuote(wl.MOBLDEC) + "\n}\n";
+  return out;
+}
+
+struct WealthOptions {
+  char declarant = 0;  // 0: the family's first declarant
+  bool finish = false;
+};
+
+std::optional<WealthOptions> ParseWealthOptions(const std::vector<std::string>& args, size_t from) {
+  WealthOptions o;
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--finish") {
+      o.finish = true;
+    } else if (a == "--declarant" && i + 1 < args.size()) {
+      const std::string& d = args[++i];
+      if (d.size() != 1 || d[0] < '1' || d[0] > '8') return std::nullopt;
+      o.declarant = d[0];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
 }
 
 struct CalcOptions {
@@ -355,6 +425,35 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   calc::Liquidation liq;
   calc::Liquidate(scope, data, liq, options->mode);
   out << LiquidationJson(*family, scope.declarants, options->mode, liq);
+  return 0;
+}
+
+int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const char* usage = "usage: tribolex wealth DIR FAMILY [--declarant D] [--finish]";
+  if (args.size() < 3) return Fail(err, usage, 2);
+  auto family = FamilyNumber(args[2]);
+  auto options = ParseWealthOptions(args, 3);
+  if (!family || !options) return Fail(err, usage, 2);
+  store::WorkAreas areas;
+  Status s = OpenInstalled(areas, args[1]);
+  if (!s.ok()) return Fail(err, s.ToString());
+  auto stored = ReadExistingFamily(areas, *family);
+  if (!stored.ok()) return Fail(err, stored.status().message());
+
+  calc::FamilyData data(stored->lista, stored->renta);
+  const std::string own = calc::OwnDeclarants(data);
+  const char declarant = options->declarant != 0 ? options->declarant : own.front();
+  if (data.Declarant(declarant - '0') == nullptr) {
+    return Fail(err, "family " + std::to_string(*family) + " has no declarant " + declarant);
+  }
+  if (options->finish) {
+    s = RefuseReserved(data);
+    if (s.ok()) s = FinishWealth(areas, *stored, data);
+    if (!s.ok()) return Fail(err, s.IsLocked() ? s.message() : s.ToString());
+  }
+  calc::WealthLiquidation wl;
+  calc::LiquidateWealth(declarant, data, wl);
+  out << WealthJson(*family, declarant - '0', wl);
   return 0;
 }
 

@@ -19,9 +19,14 @@ namespace tribolex::shell {
 //   export DIR FAMILY      prints the family as JSON
 //   calc DIR FAMILY [--declarants 12] [--joint] [--mode SI|NO] [--finish]
 //                          prints the liquidation as JSON
+//   wealth DIR FAMILY [--declarant D] [--finish]
+//                          prints one declarant's wealth liquidation as JSON;
+//                          --finish first finishes and stores the income
+//                          returns (unless not activated) and the wealth ones
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The steps of those commands for other callers. `dir` must hold the tables.
 // ImportFamilyJson creates or replaces the family of a family JSON document
