@@ -59,6 +59,30 @@ std::string StatusText(const std::string& status) {
   return "PENDIENTE";
 }
 
+// Insert on an item's value: the window "VALOR ANTERIOR" with last year's
+// value, editable; Enter makes it the value, Esc keeps the value as it was.
+void PreviousValue(Screen& s, Field& value_field, WealthItem& item) {
+  const shell::KeyAction* outer = s.KeyBinding(key::kEsc);
+  const shell::KeyAction saved = outer ? *outer : shell::KeyAction();
+  bool escaped = false;
+  s.SetKey(key::kEsc, [&escaped](Screen& sc, Field&, int) {
+    escaped = true;
+    sc.EndRead();
+  });
+  shell::F_ABRECUAD(s, 5, 63, 10, 79, "VALOR ANTERIOR");
+  Decimal previous = item.VALORANT;  // edited here, never stored
+  Form form;
+  form.Add(Field(9, 65, Binding(previous), kAmount, {}, {}));
+  s.Read(form);
+  shell::F_CIERCUAD(s);
+  if (saved) {
+    s.SetKey(key::kEsc, saved);
+  } else {
+    s.UnsetKey(key::kEsc);
+  }
+  if (!escaped) value_field.SetNumber(previous);
+}
+
 }  // namespace
 
 WealthEntry::WealthEntry(shell::Program& p) : p_(p) {}
@@ -426,20 +450,23 @@ bool WealthEntry::EditRow(int* nav_key) {
   }
   form.Add(Field(
       row, 65, Binding(item.VALOR), kAmount,
-      [&s] {
+      [&s, &item] {
         s.ClearMessage();
         s.Say(shell::kMessageRow, shell::kMessageCol,
               "(+) Calculadora / (Insert) Recupera Valor Ejerc. Anterior");
         s.SetKey('+', [](Screen& sc, Field& fl, int k) { shell::F_CALCULA(sc, fl, k); });
+        s.SetKey(key::kIns, [&item](Screen& sc, Field& fl, int) { PreviousValue(sc, fl, item); });
         return true;
       },
       [&s] {
         s.UnsetKey('+');
+        s.UnsetKey(key::kIns);
         return true;
       }));
   s.Read(form);
   unbind_nav();
   s.UnsetKey('+');
+  s.UnsetKey(key::kIns);
   s.UnsetKey(key::kEsc);
   s.Blank(21, 1, 21, 78);
   s.ClearMessage();

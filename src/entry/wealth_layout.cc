@@ -9,39 +9,33 @@ namespace {
 
 using F = WealthFieldSpec;
 
+// A text field, a one-character code and a 10-character amount.
+F Text(int pos, int length, int col) { return {pos, length, col, false, "", ""}; }
+F Code(int pos, int col, std::string_view valid, std::string_view help) {
+  return {pos, 1, col, false, valid, help};
+}
+F Amount(int pos, int col) { return {pos, 10, col, true, "", ""}; }
+
+constexpr std::string_view kOwnership = "[P] P.Dominio /[N] Nuda P. /[M] Multipropiedad /";
+constexpr std::string_view kKind = "[U] Urbano / [R] Rústico ";
+
 const std::map<std::string, std::vector<F>, std::less<>>& Layouts() {
   static const std::map<std::string, std::vector<F>, std::less<>> layouts = {
       {"A ",
-       {{1, 1, 2, false, "PNM", "[P] P.Dominio /[N] Nuda P. /[M] Multipropiedad /"},
-        {2, 1, 4, false, "HVLO", "[H] Viv.Habitual /[V] Vivienda / [L] Local / [O] Otro "},
-        {3, 20, 6},
-        {23, 37, 27}}},
+       {Code(1, 2, "PNM", kOwnership),
+        Code(2, 4, "HVLO", "[H] Viv.Habitual /[V] Vivienda / [L] Local / [O] Otro "),
+        Text(3, 20, 6), Text(23, 37, 27)}},
       {"B ",
-       {{1, 1, 2, false, "PNM", "[P] P.Dominio /[N] Nuda P. /[M] Multipropiedad /"},
-        {2, 20, 4},
-        {22, 11, 25},
-        {33, 11, 37},
-        {44, 6, 49},
-        {50, 6, 57}}},
-      {"C1", {{28, 6, 2}, {34, 20, 10}, {1, 27, 37}}},
-      {"C2",
-       {{28, 6, 2},
-        {34, 1, 10, false, "UR", "[U] Urbano / [R] Rústico "},
-        {35, 20, 12},
-        {1, 27, 37}}},
-      {"C3",
-       {{28, 6, 2},
-        {34, 1, 10, false, "UR", "[U] Urbano / [R] Rústico "},
-        {35, 20, 12},
-        {1, 27, 37}}},
-      {"D ", {{1, 38, 2}, {39, 20, 44}}},
-      {"H ",
-       {{1, 40, 2}, {41, 1, 49, false, "TV", "[T] Temporal / [V] Vitalicia "}, {42, 10, 51, true}}},
+       {Code(1, 2, "PNM", kOwnership), Text(2, 20, 4), Text(22, 11, 25), Text(33, 11, 37),
+        Text(44, 6, 49), Text(50, 6, 57)}},
+      {"C1", {Text(28, 6, 2), Text(34, 20, 10), Text(1, 27, 37)}},
+      {"C2", {Text(28, 6, 2), Code(34, 10, "UR", kKind), Text(35, 20, 12), Text(1, 27, 37)}},
+      {"C3", {Text(28, 6, 2), Code(34, 10, "UR", kKind), Text(35, 20, 12), Text(1, 27, 37)}},
+      {"D ", {Text(1, 38, 2), Text(39, 20, 44)}},
+      {"H ", {Text(1, 40, 2), Code(41, 49, "TV", "[T] Temporal / [V] Vitalicia "), Amount(42, 51)}},
       {"K ",
-       {{1, 1, 2, false, "UDO", "[U] Usufructo /[D] Der.aprovecha. /[O] Otros /"},
-        {2, 20, 4},
-        {22, 25, 25},
-        {47, 10, 51, true}}},
+       {Code(1, 2, "UDO", "[U] Usufructo /[D] Der.aprovecha. /[O] Otros /"), Text(2, 20, 4),
+        Text(22, 25, 25), Amount(47, 51)}},
   };
   return layouts;
 }
@@ -57,7 +51,7 @@ bool AllBlank(std::string_view text) { return text.find_first_not_of(' ') == tex
 }  // namespace
 
 const std::vector<WealthFieldSpec>& WealthLayout(std::string_view clave) {
-  static const std::vector<F> kDescription = {{1, 60, 2}};
+  static const std::vector<F> kDescription = {Text(1, 60, 2)};
   auto it = Layouts().find(Pad2(clave));
   return it == Layouts().end() ? kDescription : it->second;
 }

@@ -146,6 +146,22 @@ TEST_F(WealthEntryTest, EscAndDiscardingLeaveTheStoredItemsUnchanged) {
   }
 }
 
+TEST_F(WealthEntryTest, InsertOnTheValueOffersLastYearsValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<Enter>", "900.00"},      // accepted
+      {"<Esc>", "1000.00"},       // the value stays
+      {"950<Enter>", "950.00"}};  // edited in the window first
+  for (const auto& [window_keys, value] : cases) {
+    fs::remove_all(Office());
+    SetUpFamily(R"({"DECLANUM": 1, "CLAVE": "D ", "TEXTO": "BANCO UNO", "VALOR": 1000,
+                    "VALORANT": 900})");
+    Keys(std::string("E 1+<Enter><Enter><Ins>") + window_keys + "<Enter>-<Enter>");
+    std::vector<Fields> items = Stored("elements");
+    ASSERT_EQ(items.size(), 1u) << window_keys;
+    ExpectFields(items[0], {{"VALOR", value}, {"VALORANT", "900.00"}}, window_keys);
+  }
+}
+
 TEST_F(WealthEntryTest, PageDownOnTheFirstPageMovesTenItemsOn) {
   std::string elements;
   for (int i = 1; i <= 25; ++i) {
