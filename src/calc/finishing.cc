@@ -7,6 +7,7 @@
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/liquidate.h"
+#include "calc/wealth.h"
 
 namespace tribolex::calc {
 namespace {
@@ -133,6 +134,74 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
 
 std::string_view FinishChoices(const FinishedReturns& returns) {
   return returns.joint ? "SC" : "I";
+}
+
+Result<FinishedWealthReturns> FinishWealthReturns(FamilyData& family, WealthLiquidation& wl) {
+  store::Record* header = family.MutableHeader();
+  if (header == nullptr) {
+    return Status::NotFound("LISTA17 family " + std::to_string(family.RENTANUM()) +
+                            ": no family record");
+  }
+  const std::string menuval = OwnDeclarants(family);
+  std::vector<store::Record*> records;
+  for (char c : menuval) {
+    store::Record* record = family.MutableDeclarant(c - '0');
+    if (record == nullptr) {
+      return Status::NotFound("LISTA17 family " + std::to_string(family.RENTANUM()) +
+                              ": no record of declarant " + std::string(1, c));
+    }
+    records.push_back(record);
+  }
+
+  Decimal base, quota, taxable;
+  for (size_t p = 0; p < records.size(); ++p) {
+    F_REDCALPA(std::string(1, menuval[p]), family, wl);
+    if (Status st =
+            Store(*records[p],
+                  {{"BASEPAT", wl.MBASLIQ}, {"CUOTAPAT", wl.MCUOINT}, {"IMPOPAT", wl.MBASIMP}},
+                  {{"PATOBLIG", wl.MOBLDEC}});
+        !st.ok()) {
+      return st;
+    }
+    base += wl.MBASLIQ;
+    quota += wl.MCUOINT;
+    taxable += wl.MBASIMP;
+  }
+  if (Status st = Store(*header, {{"BASEPAT", base}, {"CUOTAPAT", quota}, {"IMPOPAT", taxable}});
+      !st.ok()) {
+    return st;
+  }
+
+  FinishedWealthReturns out;
+  for (size_t p = 0; p < records.size(); ++p) {
+    store::Record& record = *records[p];
+    const int d = menuval[p] - '0';
+    wl.MBASLIQ = record.GetNumber("BASEPAT");
+    wl.MCUOINT = record.GetNumber("CUOTAPAT");
+    wl.MBASIMP = record.GetNumber("IMPOPAT");
+    wl.MCATALAN = WealthCommunity(family, d);
+    wl.MOBLDEC = "-";
+    F_PATINGRE(family, d, wl);
+    if (wl.MOBLDEC == "+") {
+      if (Status st = Store(record, {}, {{"PATOBLIG", "+"}}); !st.ok()) return st;
+    }
+    if (Status st = Store(record, {}, {{"PATIMPRES", "- "}}); !st.ok()) return st;
+    const std::string obligation = record.GetText("PATOBLIG");
+    out.declarants.push_back(
+        {d, wl.MCUOING, obligation, obligation == "+" || wl.MCUOING > Decimal()});
+    out.total += wl.MCUOING;
+  }
+  if (Status st = Store(*header, {}, {{"PATIMPRES", "  "}}); !st.ok()) return st;
+  return out;
+}
+
+Status ConfirmWealthReturns(FamilyData& family) {
+  store::Record* header = family.MutableHeader();
+  if (header == nullptr) {
+    return Status::NotFound("LISTA17 family " + std::to_string(family.RENTANUM()) +
+                            ": no family record");
+  }
+  return Store(*header, {}, {{"PATIMPRES", "- "}});
 }
 
 }  // namespace tribolex::calc

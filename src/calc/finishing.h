@@ -51,4 +51,36 @@ Result<FinishedReturns> FinishIncomeReturns(FamilyData& family, Liquidation& liq
 // else "I" (individual returns only).
 std::string_view FinishChoices(const FinishedReturns& returns);
 
+// One declarant's finished wealth return as the finishing shows it.
+struct FinishedWealthReturn {
+  int declarant = 0;
+  Decimal MCUOING;       // wealth tax payable
+  std::string PATOBLIG;  // "+" obliged to file, "-" not
+  bool obliged = false;  // "SI" on the screen: PATOBLIG "+" or tax to pay
+};
+
+struct FinishedWealthReturns {
+  std::vector<FinishedWealthReturn> declarants;  // in the order of the declarant list
+  Decimal total;                                 // sum of MCUOING
+};
+
+// Computes and stores every wealth-tax return of `family`, screen-free:
+//  - first pass, for each declarant of MMENUDECLA (without its "0"):
+//    F_REDCALPA and BASEPAT (MBASLIQ), PATOBLIG (MOBLDEC), CUOTAPAT (MCUOINT),
+//    IMPOPAT (MBASIMP) on its record; their totals in BASEPAT, CUOTAPAT and
+//    IMPOPAT of the family record;
+//  - second pass, for each declarant: F_PATINGRE on the stored BASEPAT,
+//    CUOTAPAT and IMPOPAT (the limit against a joint income return reads the
+//    family totals of the first pass); PATOBLIG "+" when it finds tax to
+//    pay; PATIMPRES "- " on the declarant's record.
+// The family record's PATIMPRES becomes "  " (not finished); the user's
+// "¿ ACABAR ?" answered "+" is ConfirmWealthReturns. `wl` holds the last
+// computation. Records change in `family` only; the caller writes them back
+// under their locks. Errors as FinishIncomeReturns.
+Result<FinishedWealthReturns> FinishWealthReturns(FamilyData& family, WealthLiquidation& wl);
+
+// Marks the family's wealth returns finished (PATIMPRES "- " on the family
+// record).
+Status ConfirmWealthReturns(FamilyData& family);
+
 }  // namespace tribolex::calc

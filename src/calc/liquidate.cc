@@ -2,6 +2,7 @@
 
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
+#include "calc/wealth.h"
 
 namespace tribolex::calc {
 
@@ -27,8 +28,7 @@ ReturnScope ChosenReturn(const FamilyData& family) {
   const std::string own = OwnDeclarants(family);
   const store::Record* header = family.Header();
   const std::string status = header ? header->GetText("ELEDECLAR") : std::string();
-  const bool files_jointly =
-      status == "C" || (status != "I" && status != "S" && own.size() > 1);
+  const bool files_jointly = status == "C" || (status != "I" && status != "S" && own.size() > 1);
   return files_jointly ? ReturnScope::Joint(own) : ReturnScope::Individual(own, '1');
 }
 
@@ -45,6 +45,11 @@ void Liquidate(const ReturnScope& scope, const FamilyData& family, Liquidation& 
                std::string_view mode) {
   LiquidateBases(scope, family, liq);
   F_CALCUDED(scope.declarants, family, liq, mode);
+}
+
+void LiquidateWealth(char digit, const FamilyData& family, WealthLiquidation& wl) {
+  F_REDCALPA(std::string(1, digit), family, wl);
+  F_PATINGRE(family, digit - '0', wl);
 }
 
 }  // namespace tribolex::calc

@@ -50,4 +50,10 @@ void LiquidateBases(const ReturnScope& scope, const FamilyData& family, Liquidat
 void Liquidate(const ReturnScope& scope, const FamilyData& family, Liquidation& liq,
                std::string_view mode = "NO");
 
+// The one way to run a wealth-tax liquidation: F_REDCALPA and then
+// F_PATINGRE for declarant `digit` ('1'..'8'), with the stored results the
+// limit against a joint income return reads (the family's BASEPAT and
+// CUOTAPAT, as the wealth finishing left them).
+void LiquidateWealth(char digit, const FamilyData& family, WealthLiquidation& wl);
+
 }  // namespace tribolex::calc

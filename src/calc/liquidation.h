@@ -136,4 +136,65 @@ struct Liquidation {
   Date MRENPERFIN{2017, 12, 31};
 };
 
+// The bracket of the wealth scale that F_CUOPATRI applied: the floor and
+// the quota at it, the rest of the base above the floor, the bracket's rate
+// in percent and the quota on the rest. The quota page shows these lines.
+struct WealthScaleLine {
+  Decimal floor;
+  Decimal floor_quota;
+  Decimal rest;
+  Decimal rate;
+  Decimal rest_quota;
+};
+
+// Everything one wealth-tax liquidation of one declarant reads and writes:
+// F_REDCALPA (items, base, allowance, full quota) and then F_PATINGRE (the
+// limit against the income tax, deductions, bonus). It holds the liquidation
+// last computed; every reader recomputes before it reads. Amounts are exact
+// decimals rounded to cents; flags are 0 or 1.
+struct WealthLiquidation {
+  OneBased<Decimal, 24> A_LIQUIPAT;  // one slot per wealth key (wealth_keys.h)
+  OneBased<int, 24> A_CLAVE;         // keys that have items
+  OneBased<int, 10> A_PAGINAPA;      // pages of the wealth form to print
+
+  // --- F_REDCALPA -------------------------------------------------------------
+  Decimal MTOTBIE;            // total of the taxable items
+  Decimal MBASIMP;            // taxable base: total less debts (may be negative)
+  Decimal MDEDGEN;            // general allowance
+  Decimal MBASLIQ;            // liquidable base, never negative
+  Decimal MCUOINT;            // full quota of the scale
+  Decimal MBIENEXTR;          // added to the base only to find the rate
+  int MCATALAN = 0;           // community code 1..17 of the declarant, else 0
+  std::string MPATRIDIS;      // disability code of the declarant (DECLADIS)
+  Decimal MSUMVIVHAB;         // habitual-dwelling items
+  Decimal MSUMVIVEXE;         // their exempt part (at most 300,000)
+  std::string MOBLDEC = "-";  // obliged to file: "+" or "-"
+  WealthScaleLine scale;      // the bracket applied to MBASLIQ + MBIENEXTR
+
+  // --- F_PATINGRE -------------------------------------------------------------
+  Decimal MCUOING;    // wealth tax payable
+  Decimal MTIPMED;    // average rate, percent
+  Decimal MDEDEXT;    // deduction for tax paid abroad
+  Decimal MDEDCEU;    // deduction for assets in Ceuta and Melilla
+  Decimal MDEDEFE;    // reduction by the income-tax limit
+  Decimal MCUOEFE;    // quota after that reduction
+  Decimal MCUOBONIF;  // regional bonus
+  // Working values of the limit and the deductions, as the quota page shows
+  // them: income base and quota read (MPATGENER, MCUOIRP), PATDIVIR,
+  // BASAHORRO, CUOAHORRO, the 60 % limit (MLIMIRP), the part of the wealth
+  // quota counted (MPARINT), income plus wealth quota (MSUMCUO), the excess
+  // over the limit (MDEDEXC), the 80 % ceiling of the reduction (MDEDLIM),
+  // tax paid abroad and its cap at the average rate (MCUOEXT, MPOREXT), the
+  // Ceuta and Melilla base and its quota (MBASCEU, MPORCEU) and the quota
+  // after the deductions, before the bonus (MCUOMIN).
+  Decimal MPATGENER, MCUOIRP, MPATDIVIR, MBASAHORRO, MCUOAHORRO;
+  Decimal MLIMIRP, MPARINT, MSUMCUO, MDEDEXC, MDEDLIM;
+  Decimal MCUOEXT, MPOREXT, MBASCEU, MPORCEU, MCUOMIN;
+
+  // Thresholds of the year (the run state's values, which callers may copy
+  // here): gross assets above which a return is due, general allowance.
+  Decimal MPATOBLBIE = Decimal::FromInt(2000000);
+  Decimal MPATDEDGEN = Decimal::FromInt(700000);
+};
+
 }  // namespace tribolex::calc

@@ -21,6 +21,7 @@
 #include "shell/key_actions.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
+#include "shell/screen_texts.h"
 #include "shell/windows.h"
 #include "store/index.h"
 #include "store/index_spec.h"
@@ -59,20 +60,6 @@ constexpr CommunityBlock kCommunityBlocks[] = {
     {6, 76, 10},   {7, 86, 14},   {8, 100, 16},  {9, 116, 12}, {10, 128, 13},
     {11, 141, 14}, {12, 155, 12}, {13, 167, 10}, {16, 177, 8}, {17, 185, 16},
 };
-
-// The records of RENTEXTO from the first one of key `code` on, in key
-// order: `count` TEXTO values after skipping `skip`; fewer at the end of the
-// table, none when the key is missing.
-std::vector<std::string> TextLines(store::Area& texto, std::string_view code, int skip, int count) {
-  std::vector<std::string> lines;
-  texto.SetOrder(1);
-  if (!texto.Seek(code)) return lines;
-  if (skip > 0) texto.Skip(skip);
-  for (; !texto.Eof() && static_cast<int>(lines.size()) < count; texto.Skip()) {
-    lines.push_back(texto.Get().GetText("TEXTO"));
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -139,15 +126,7 @@ void IncomeEntry::DrawFamilyFrame() {
 }
 
 bool IncomeEntry::F_PANTA(std::string_view code) {
-  std::vector<std::string> lines = TextLines(p_.areas.Select(shell::kSlotTexto), code, 0, 18);
-  std::string title = lines.empty() ? std::string() : Trim(lines.front());
-  if (!title.empty()) shell::F_CENTRA(s(), 3, 1, 78, " " + title + " ");
-  for (int row = 5; row <= 21; ++row) {
-    size_t i = static_cast<size_t>(row - 4);
-    s().Say(row, 1, PadTo(i < lines.size() ? lines[i] : std::string(), 78));
-  }
-  s().ClearMessage();
-  return true;
+  return shell::F_PANTA(s(), p_.areas.Select(shell::kSlotTexto), code);
 }
 
 bool IncomeEntry::F_PANTACOM() {
@@ -162,7 +141,7 @@ bool IncomeEntry::F_PANTACOM() {
   s().console().Restore(section_screen_);
   if (count > 1) {
     std::vector<std::string> lines =
-        TextLines(p_.areas.Select(shell::kSlotTexto), "ca", skip, count);
+        shell::F_TEXTOS(p_.areas.Select(shell::kSlotTexto), "ca", skip, count);
     lines.resize(static_cast<size_t>(count));
     s().Say(6, 1, PadTo(lines[0], 45));
     for (int i = 1; i < count; ++i) s().Say(6 + i, 1, PadTo(lines[static_cast<size_t>(i)], 78));

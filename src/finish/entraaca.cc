@@ -6,6 +6,7 @@
 #include "finish/estadre.h"
 #include "finish/imprcomp.h"
 #include "finish/prepaban.h"
+#include "finish/wealth_finish.h"
 #include "shell/prompts.h"
 
 namespace tribolex::finish {
@@ -24,10 +25,14 @@ void StepNotAvailable(shell::Program& p, const char* what) {
   shell::ShowFailure(p.screen, std::string(what) + " NO DISPONIBLE TODAVIA");
 }
 
-// The steps built by other parts of the program, each called here once it
-// exists: the wealth-tax finishing (ACABAPA, then ESTADPA when finished)
-// and the invoice preparation.
-void WealthFinishing(shell::Program& p) { StepNotAvailable(p, "ACABAR PATRIMONIO"); }
+// The wealth-tax finishing: ACABAPA, then ESTADPA unless the wealth returns
+// were left unfinished ("  ").
+void WealthFinishing(shell::Program& p) {
+  if (!ACABAPA(p)) return;
+  if (HeaderField(p, "PATIMPRES") != "  ") ESTADPA(p);
+}
+
+// The invoice preparation, called here once the invoicing exists.
 void InvoicePreparation(shell::Program& p) { StepNotAvailable(p, "FACTURACION"); }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/batch_commands.h"
 
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -204,20 +205,51 @@ Status FinishAndStore(store::WorkAreas& areas, const Stored& stored, calc::Famil
   return s;
 }
 
-// Finishes the family under its reservation, as a workstation holds it
+// Runs `work` under the family's reservation, as a workstation holds it
 // while the family is open: refused when a workstation has the family open.
-Status FinishReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
-                      std::string_view choice = {}) {
+Status UnderReservation(store::WorkAreas& areas, const Stored& stored, int family,
+                        const std::function<Status()>& work) {
   Area& lista = areas.Select(kSlotLista);
   const uint32_t header = stored.lista_recnos.front();
   lista.GoTo(header);
   if (!ReserveFamily(lista)) {
-    return Status::Locked("family " + std::to_string(data.RENTANUM()) +
+    return Status::Locked("family " + std::to_string(family) +
                           " is open at a workstation (reserved)");
   }
-  Status s = FinishAndStore(areas, stored, data, choice);
+  Status s = work();
   Status freed = FreeFamily(lista, header);
   return s.ok() ? freed : s;
+}
+
+// Finishes the family's income returns under its reservation.
+Status FinishReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
+                      std::string_view choice = {}) {
+  return UnderReservation(areas, stored, data.RENTANUM(),
+                          [&] { return FinishAndStore(areas, stored, data, choice); });
+}
+
+// What finishing computes for the wealth tax, "¿ ACABAR ?" answered "+": the
+// income passes first (the limit reads their results) unless the income tax
+// is not activated, then both wealth passes; the changed records are written
+// back under the family's reservation.
+Status FinishWealthReserved(store::WorkAreas& areas, const Stored& stored,
+                            calc::FamilyData& data) {
+  return UnderReservation(areas, stored, data.RENTANUM(), [&]() -> Status {
+    if (data.Header()->GetText("ELEDECLAR") != "0") {
+      calc::Liquidation scratch;
+      auto finished = calc::FinishIncomeReturns(data, scratch);
+      if (!finished.ok()) return finished.status();
+    }
+    calc::WealthLiquidation wl;
+    auto finished = calc::FinishWealthReturns(data, wl);
+    if (!finished.ok()) return finished.status();
+    if (Status s = calc::ConfirmWealthReturns(data); !s.ok()) return s;
+    Area& lista = areas.Select(kSlotLista);
+    Status s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
+    areas.UnlockAll();
+    if (s.ok()) s = areas.FlushAll();
+    return s;
+  });
 }
 
 Result<FamilyDocument> ParseDocument(store::WorkAreas& areas, std::string_view text) {
@@ -265,6 +297,50 @@ std::string LiquidationJson(int family, const std::string& declarants, const std
   out += ",\n  \"MTIPMEDC\": " + liq.MTIPMEDC.ToString();
   out += ",\n  \"MOBLDEC\": " + JsonQuote(liq.MOBLDEC) + "\n}\n";
   return out;
+}
+
+std::string WealthJson(int family, int declarant, const calc::WealthLiquidation& wl) {
+  std::string out = "{\n  \"family\": " + std::to_string(family) +
+                    ",\n  \"declarant\": " + std::to_string(declarant) + ",\n  \"A_LIQUIPAT\": {";
+  for (int slot = 1; slot <= wl.A_LIQUIPAT.size(); ++slot) {
+    out += (slot == 1 ? "" : ", ") + JsonQuote(std::to_string(slot)) + ": " +
+           wl.A_LIQUIPAT[slot].ToString();
+  }
+  out += "},\n  \"A_CLAVE\": " + NumberList(wl.A_CLAVE);
+  out += ",\n  \"A_PAGINAPA\": " + NumberList(wl.A_PAGINAPA);
+  const std::pair<const char*, Decimal> amounts[] = {
+      {"MTOTBIE", wl.MTOTBIE}, {"MBASIMP", wl.MBASIMP}, {"MDEDGEN", wl.MDEDGEN},
+      {"MBASLIQ", wl.MBASLIQ}, {"MCUOINT", wl.MCUOINT}, {"MSUMVIVEXE", wl.MSUMVIVEXE},
+      {"MTIPMED", wl.MTIPMED}, {"MDEDEXT", wl.MDEDEXT}, {"MDEDCEU", wl.MDEDCEU},
+      {"MDEDEFE", wl.MDEDEFE}, {"MCUOEFE", wl.MCUOEFE}, {"MCUOBONIF", wl.MCUOBONIF},
+      {"MCUOING", wl.MCUOING}};
+  for (const auto& [name, value] : amounts) {
+    out += ",\n  " + JsonQuote(name) + ": " + value.ToString();
+  }
+  out += ",\n  \"MOBLDEC\": " + JsonQuote(wl.MOBLDEC) + "\n}\n";
+  return out;
+}
+
+struct WealthOptions {
+  char declarant = 0;  // 0: the family's first declarant
+  bool finish = false;
+};
+
+std::optional<WealthOptions> ParseWealthOptions(const std::vector<std::string>& args, size_t from) {
+  WealthOptions o;
+  for (size_t i = from; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--finish") {
+      o.finish = true;
+    } else if (a == "--declarant" && i + 1 < args.size()) {
+      const std::string& d = args[++i];
+      if (d.size() != 1 || d[0] < '1' || d[0] > '8') return std::nullopt;
+      o.declarant = d[0];
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
 }
 
 struct CalcOptions {
@@ -377,6 +453,34 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   calc::Liquidation liq;
   calc::Liquidate(scope, data, liq, options->mode);
   out << LiquidationJson(*family, scope.declarants, options->mode, liq);
+  return 0;
+}
+
+int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const char* usage = "usage: tribolex wealth DIR FAMILY [--declarant D] [--finish]";
+  if (args.size() < 3) return Fail(err, usage, 2);
+  auto family = FamilyNumber(args[2]);
+  auto options = ParseWealthOptions(args, 3);
+  if (!family || !options) return Fail(err, usage, 2);
+  store::WorkAreas areas;
+  Status s = OpenInstalled(areas, args[1]);
+  if (!s.ok()) return Fail(err, s.ToString());
+  auto stored = ReadExistingFamily(areas, *family);
+  if (!stored.ok()) return Fail(err, stored.status().message());
+
+  calc::FamilyData data(stored->lista, stored->renta);
+  const std::string own = calc::OwnDeclarants(data);
+  const char declarant = options->declarant != 0 ? options->declarant : own.front();
+  if (data.Declarant(declarant - '0') == nullptr) {
+    return Fail(err, "family " + std::to_string(*family) + " has no declarant " + declarant);
+  }
+  if (options->finish) {
+    s = FinishWealthReserved(areas, *stored, data);
+    if (!s.ok()) return Fail(err, s.IsLocked() ? s.message() : s.ToString());
+  }
+  calc::WealthLiquidation wl;
+  calc::LiquidateWealth(declarant, data, wl);
+  out << WealthJson(*family, declarant - '0', wl);
   return 0;
 }
 

@@ -23,9 +23,14 @@ namespace tribolex::shell {
 //                          finishes the returns under the family's
 //                          reservation, --choice stores the filing choice
 //                          (refused when the family cannot take it)
+//   wealth DIR FAMILY [--declarant D] [--finish]
+//                          prints one declarant's wealth liquidation as JSON;
+//                          --finish first finishes and stores the income
+//                          returns (unless not activated) and the wealth ones
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The steps of those commands for other callers. `dir` must hold the tables.
 // ImportFamilyJson creates or replaces the family of a family JSON document

@@ -89,6 +89,7 @@ std::optional<int> DispatchSubcommand(const std::vector<std::string>& args) {
   if (args[0] == "import") return RunImport(args, std::cout, std::cerr);
   if (args[0] == "export") return RunExport(args, std::cout, std::cerr);
   if (args[0] == "calc") return RunCalc(args, std::cout, std::cerr);
+  if (args[0] == "wealth") return RunWealth(args, std::cout, std::cerr);
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "entry/cover_page.h"
 #include "entry/income_entry.h"
+#include "entry/wealth_entry.h"
 #include "finish/entestad.h"
 #include "finish/entraaca.h"
 #include "shell/family_select.h"
@@ -15,8 +16,8 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTRAREN = [](Program& p) { entry::ENTRAREN(p); };
   r.ENTRAACA = [](Program& p) { finish::ENTRAACA(p); };
   r.ENTESTAD = [](Program& p) { finish::ENTESTAD(p); };
-  // The other screens join here as they are written, e.g.
-  //   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
+  r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
+  // The other screens join here as they are written.
   return r;
 }
 

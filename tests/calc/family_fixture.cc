@@ -57,6 +57,14 @@ std::shared_ptr<const store::Schema> ListaSchema() {
                              "CUOTALIQ", "CUOTA", "PATGENER", "PATCUOTR", "CUOTAEFE"}) {
       f.push_back(Num(name));
     }
+    // The wealth tax's fields.
+    for (const char* name : {"ELEDECLAR", "DECLAEXT", "PATOBLIG"}) f.push_back(Chr(name, 1));
+    f.push_back(Chr("PATIMPRES", 2));
+    for (const char* name :
+         {"BASEPAT", "CUOTAPAT", "IMPOPAT", "BIENEXTR", "CUOTAEXT", "BASEEXT", "BASECEU", "BASENO",
+          "PATDIVIR", "BIENCAT", "BIENVAL", "BASAHORRO", "CUOAHORRO"}) {
+      f.push_back(Num(name));
+    }
     return MustMake(std::move(f));
   }();
   return schema;

@@ -1,0 +1,3 @@
+list(APPEND FINISH_SOURCES
+  wealth_finish.cc
+)
