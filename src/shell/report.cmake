@@ -1,0 +1,4 @@
+# What the report screens share: element lists, the page prompt, printing.
+list(APPEND SHELL_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/element_lists.cc
+)
