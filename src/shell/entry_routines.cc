@@ -3,6 +3,7 @@
 #include "entry/cover_page.h"
 #include "entry/income_entry.h"
 #include "shell/family_select.h"
+#include "view/income_viewer.h"
 
 namespace tribolex::shell {
 
@@ -11,6 +12,7 @@ EntryRoutines DefaultEntryRoutines() {
   r.F_RENTA = [](Program& p) { return F_RENTA(p.screen, p.areas) != "-"; };
   r.ENTRACAR = [](Program& p) { entry::ENTRACAR(p.screen, p.areas); };
   r.ENTRAREN = [](Program& p) { entry::ENTRAREN(p); };
+  r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
   // The other screens join here as they are written, e.g.
   //   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
   return r;

@@ -1,0 +1,23 @@
+#include "view/pages.h"
+
+namespace tribolex::view {
+namespace {
+
+// Page codes, their routines and label blocks. Page 2 (children, shown on
+// page 1) and page 17 have no page of their own.
+const PageEntry kPages[] = {
+    {"1 ", VISURO1, "1O"},  {"3 ", VISURO2, "2O"},  {"4 ", VISURO3, "3O"},
+    {"14", VISURO13, "13"}, {"15", VISURO14, "14"}, {"16", VISURO15, "15"},
+    {"L1", VISUROL1, "l1"}, {"L2", VISUROL2, "l2"}, {"L3", VISUROL3, "l3"},
+};
+
+}  // namespace
+
+const PageEntry* FindPage(std::string_view code) {
+  for (const PageEntry& page : kPages) {
+    if (code == page.code) return &page;
+  }
+  return nullptr;
+}
+
+}  // namespace tribolex::view

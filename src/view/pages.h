@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+#include "view/page_context.h"
+
+namespace tribolex::view {
+
+// The page routines of the income-tax viewer. Each writes its page through
+// ctx.visu from the label block the dispatcher positioned it on, and may
+// raise ctx.MPAGCOMP (more sheets) or set ctx.MCORTAR (End pressed).
+void VISURO1(PageContext& ctx);   // page 1: identification
+void VISURO2(PageContext& ctx);   // page 3: employment and movable capital
+void VISURO3(PageContext& ctx);   // page 4: real estate
+void VISURO13(PageContext& ctx);  // page 14: savings base and minimums
+void VISURO14(PageContext& ctx);  // page 15: gross tax
+void VISURO15(PageContext& ctx);  // page 16: net tax and result
+void VISUROL1(PageContext& ctx);  // summary: income and bases
+void VISUROL2(PageContext& ctx);  // summary: scales
+void VISUROL3(PageContext& ctx);  // summary: deductions and result
+
+// A page code of the prompt ("1 ", "3 ".."21", "L1".."L3"): its routine and
+// label block; null routine for a code that has no page.
+struct PageEntry {
+  const char* code;
+  void (*routine)(PageContext&);
+  const char* block;
+};
+const PageEntry* FindPage(std::string_view code);
+
+}  // namespace tribolex::view
