@@ -134,6 +134,7 @@ void ReportOutput::Close(Program& p) {
     if (!status.ok()) ShowFailure(p.screen, "NO SE PUDO IMPRIMIR");
     return;
   }
+  if (!text_.empty() && text_.back() != '\n') text_ += '\n';
   // Written whole: a temporary name, then the rename.
   std::filesystem::path temp = file_;
   temp += ".tmp";

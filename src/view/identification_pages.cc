@@ -55,12 +55,14 @@ void VISURO1(PageContext& c) {
                          : status == "S" ? "SEPARADA"
                          : status == "C" ? "CONJUNTA"
                                          : ""));
-  if (own != nullptr && !own->GetDate("PERIODO").IsEmpty()) {
-    const Date end = own->GetDate("PERIODO");
-    const int days = static_cast<int>(own->GetNumber("DIAS").IntegerPart());
+  // The tax period: the declarant's own when he has one, else the family's.
+  const store::Record* period = own != nullptr && !own->GetDate("PERIODO").IsEmpty() ? own : header;
+  if (period != nullptr && !period->GetDate("PERIODO").IsEmpty()) {
+    const Date end = period->GetDate("PERIODO");
+    const int days = static_cast<int>(period->GetNumber("DIAS").IntegerPart());
     const Date start = Date::FromDayNumber(end.DayNumber() - days + 1);
     c.Also(55, shell::FormatDate(start, c.p.screen.four_digit_years()));
-    c.Also(67, DateText(c, *own, "PERIODO"));
+    c.Also(67, DateText(c, *period, "PERIODO"));
   }
   const std::string regime = text(header, "REGIMMAT");
   c.Line(55, std::string(shown > 2       ? ""

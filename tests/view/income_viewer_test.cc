@@ -14,6 +14,7 @@
 #include "shell/batch_commands.h"
 #include "shell/data_tables.h"
 #include "shell/installation.h"
+#include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
@@ -225,6 +226,92 @@ TEST_F(ViewerTest, EndStopsTheWholeSummary) {
   const std::vector<Screen> screens = View(1, false, "L<Enter><End><Dump>");
   ASSERT_GE(screens.size(), 1u);
   EXPECT_NE(screens[0][23].find("¿ PAGINA ?"), std::string::npos) << screens[0][23];
+}
+
+// VISRENTA.TXT of a print request against its golden file (Windows code
+// page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
+// golden file from the program's output for review.
+void ExpectGolden(const std::filesystem::path& written, const std::string& golden_name) {
+  const std::filesystem::path golden =
+      std::filesystem::path(TRIBOLEX_SOURCE_DIR) / "tests/view/golden" / golden_name;
+  const std::string actual = ReadFile(written);
+  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << actual;
+  }
+  EXPECT_EQ(actual, ReadFile(golden)) << golden_name;
+}
+
+TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
+  struct Row {
+    const char* file;
+    int family;
+    bool joint;
+    const char* keys;  // at the page prompt, printer mode already on
+    const char* golden;
+  };
+  const Row rows[] = {
+      {"family1_single_employee.json", 1, false, "00", "visrenta_family1_all.txt"},
+      {"family4_common_property.json", 4, true, "L<Enter>", "visrenta_family4_summary.txt"},
+      {"family4_common_property.json", 4, true, "4<Enter>", "visrenta_family4_page4.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.golden);
+    Import(Sample(row.file));
+    // Printer mode, the request, then out to the main menu (the family free again).
+    const std::string leave = row.joint ? "---" : "----";
+    const std::vector<Screen> screens =
+        View(row.family, row.joint, std::string("+") + row.keys + "<Dump>" + leave);
+    ASSERT_FALSE(screens.empty());
+    // Back at the prompt, still in printer mode.
+    EXPECT_NE(screens[0][23].find("[+ ] Por Pantalla"), std::string::npos) << screens[0][23];
+    ExpectGolden(std::filesystem::path(folder_.path) / "VISRENTA.TXT", row.golden);
+  }
+}
+
+TEST_F(ViewerTest, PrinterThatIsNotReadyIsGivenUpWithMinus) {
+  shell::Settings settings;
+  const std::filesystem::path mem = std::filesystem::path(folder_.path) / "RENMEMOR.MEM";
+  settings.MMEMIMPWIN = "-";
+  settings.MMEMIMPRE = "+";
+  settings.MMEMPUERTO = folder_.path + "/no-such-folder/printer";
+  ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
+  Import(Sample("family1_single_employee.json"));
+  const std::vector<Screen> screens = View(1, false, "+L<Enter><Dump>x<Dump>-<Dump>");
+  ASSERT_GE(screens.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(
+        screens[static_cast<size_t>(i)][23].find("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"),
+        std::string::npos)
+        << screens[static_cast<size_t>(i)][23];
+  }
+  // "-" gives up and the prompt is back on screen mode.
+  EXPECT_NE(screens[2][23].find("[+ ] Por Impresora"), std::string::npos) << screens[2][23];
+}
+
+TEST_F(ViewerTest, AmountsThatOverflowThePictureShowItsMarks) {
+  struct Row {
+    int family;
+    const char* wages;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {5, "9999999.99", "9999,999.99"},    // the widest amount with a separator
+      {6, "10000000.00", "10000000.00"},   // above it: no separator
+      {7, "123456789.00", "***********"},  // does not fit eleven places
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.wages);
+    const std::string n = std::to_string(row.family);
+    Import("{\"family\": " + n +
+           ", \"records\": [{\"DECLANUM\": 0, \"ELEDECLAR\": \"I\", \"COMUNIDAD\": 12,"
+           " \"DECLANOM\": \"RICO\"}, {\"DECLANUM\": 1, \"COMUNIDAD\": 12, \"DECLANOM\":"
+           " \"RICO\"}], \"elements\": [{\"DECLANUM\": 1, \"APARTADO\": \"A \","
+           " \"ELEMENTO\": 1, \"TEXTO\": \"PAGADOR\", \"VALOR4\": " +
+           row.wages + "}]}");
+    const std::vector<Screen> screens = View(row.family, false, "3<Enter><Dump>");
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(ScreenText(screens[0], 5, 67, 11), row.shown);
+  }
 }
 
 }  // namespace
