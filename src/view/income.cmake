@@ -4,5 +4,6 @@ list(APPEND VIEW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/income_viewer.cc
   ${CMAKE_CURRENT_LIST_DIR}/identification_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/summary_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/deduction_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/page_table.cc
 )

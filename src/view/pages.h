@@ -15,6 +15,10 @@ void VISURO3(PageContext& ctx);   // page 4: real estate
 void VISURO13(PageContext& ctx);  // page 14: savings base and minimums
 void VISURO14(PageContext& ctx);  // page 15: gross tax
 void VISURO15(PageContext& ctx);  // page 16: net tax and result
+void VISURO17(PageContext& ctx);  // page 18: dwelling and donations
+void VISURO18(PageContext& ctx);  // page 19: other state deductions
+void VISURO19(PageContext& ctx);  // page 20: business incentives carried forward
+void VISURO20(PageContext& ctx);  // page 21: regional deductions
 void VISUROL1(PageContext& ctx);  // summary: income and bases
 void VISUROL2(PageContext& ctx);  // summary: scales
 void VISUROL3(PageContext& ctx);  // summary: deductions and result
