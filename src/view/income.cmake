@@ -5,5 +5,7 @@ list(APPEND VIEW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/identification_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/summary_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/deduction_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/base_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/activity_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/page_table.cc
 )

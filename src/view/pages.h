@@ -12,6 +12,10 @@ namespace tribolex::view {
 void VISURO1(PageContext& ctx);   // page 1: identification
 void VISURO2(PageContext& ctx);   // page 3: employment and movable capital
 void VISURO3(PageContext& ctx);   // page 4: real estate
+void VISURO4(PageContext& ctx);   // page 5: activities in direct estimation
+void VISURO10(PageContext& ctx);  // page 11: gains not from transfers, balances
+void VISURO11(PageContext& ctx);  // page 12: integration and offsetting of the bases
+void VISURO12(PageContext& ctx);  // page 13: base reductions and liquidable bases
 void VISURO13(PageContext& ctx);  // page 14: savings base and minimums
 void VISURO14(PageContext& ctx);  // page 15: gross tax
 void VISURO15(PageContext& ctx);  // page 16: net tax and result
