@@ -1,7 +1,6 @@
 // Page 5: business income in direct estimation, three activities a sheet.
 #include <algorithm>
 #include <functional>
-#include <initializer_list>
 
 #include "view/pages.h"
 
@@ -55,10 +54,9 @@ void VISURO4(PageContext& c) {
   auto expenses = [&](int p) {
     Decimal sum;
     for (int f = 5; f <= 16; ++f) sum += b.E(p, f);
-    for (int f : normal(p) ? std::initializer_list<int>{18, 19, 20}
-                           : std::initializer_list<int>{17, 18, 19}) {
-      sum += b.E(p, f);
-    }
+    // The last three expense fields: 18 to 20 in the normal mode, else 17 to 19.
+    const int from = normal(p) ? 18 : 17;
+    for (int f = from; f < from + 3; ++f) sum += b.E(p, f);
     return sum;
   };
   c.Line();

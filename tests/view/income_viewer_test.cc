@@ -228,6 +228,37 @@ TEST_F(ViewerTest, EndStopsTheWholeSummary) {
   EXPECT_NE(screens[0][23].find("¿ PAGINA ?"), std::string::npos) << screens[0][23];
 }
 
+TEST_F(ViewerTest, FamilyWithEveryKindOfIncomeShowsItOnItsPages) {
+  Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
+                  "tests/view/data/family9_every_section.json"));
+  // Each page up to the screen holding the amounts checked; End leaves the
+  // rest of a page.
+  const std::vector<Screen> screens =
+      View(9, false,
+           "5<Enter><Dump> <Dump> <Dump> 12<Dump><End>13<Dump> <Dump> <Dump> <Dump> "
+           "19<Dump><End>21<Dump><End>4<Enter><Dump> <Dump><End>");
+  auto s = [](int n) { return [n](const calc::Liquidation& l) { return Slot(l, n); }; };
+  auto is = [](Decimal d) { return [d](const calc::Liquidation&) { return d; }; };
+  const std::vector<Place> places = {
+      {0, 11, 40, is(20000_d), "page 5 line 9: the activity's sales"},
+      {2, 14, 67, s(15), "page 5 line 42: activities in direct estimation"},
+      {3, 14, 67, s(28), "page 12 line 12: general tax base"},
+      {7, 5, 66, s(30), "page 13 line 43: pension schemes granted"},
+      {7, 13, 67, [](const auto& l) { return Slot(l, 33) - Slot(l, 150); },
+       "page 13 line 51: general liquidable base"},
+      {8, 6, 67, s(67), "page 19 line 4: first 150 of donations"},
+      {9, 16, 67, s(90), "page 21: regional deductions of Madrid"},
+      {11, 3, 67, is(9000_d), "page 4: the rented flat's income"},
+  };
+  ExpectPlaces(screens, Expected(9, false), places);
+  EXPECT_EQ(ScreenText(screens[0], 5, 40, 6), "DECLAR");
+  EXPECT_EQ(ScreenText(screens[0], 7, 40, 6), "NORMAL");
+  EXPECT_NE(screens[3][23].find("VISUALIZANDO PAGINA 12"), std::string::npos);
+  EXPECT_EQ(ScreenText(screens[10], 6, 8, 6), "DECLAR");  // the rented flat's owner
+  EXPECT_EQ(ScreenText(screens[10], 6, 16, 6), "100.00");
+  EXPECT_EQ(ScreenText(screens[9], 16, 56, 10), "SUMA [519]");
+}
+
 // VISRENTA.TXT of a print request against its golden file (Windows code
 // page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
 // golden file from the program's output for review.
