@@ -8,5 +8,6 @@ list(APPEND VIEW_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/base_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/activity_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/gains_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/objective_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/page_table.cc
 )

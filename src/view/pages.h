@@ -13,6 +13,8 @@ void VISURO1(PageContext& ctx);   // page 1: identification
 void VISURO2(PageContext& ctx);   // page 3: employment and movable capital
 void VISURO3(PageContext& ctx);   // page 4: real estate
 void VISURO4(PageContext& ctx);   // page 5: activities in direct estimation
+void VISURO5(PageContext& ctx);   // page 6: activities in objective estimation
+void VISURO6(PageContext& ctx);   // page 7: agricultural activities, objective estimation
 void VISURO7(PageContext& ctx);   // page 8: entities under attribution, imputations
 void VISURO8(PageContext& ctx);   // page 9: imputed income, fund gains
 void VISURO9(PageContext& ctx);   // page 10: capital gains
