@@ -259,6 +259,26 @@ TEST_F(ViewerTest, FamilyWithEveryKindOfIncomeShowsItOnItsPages) {
   EXPECT_EQ(ScreenText(screens[9], 16, 56, 10), "SUMA [519]");
 }
 
+TEST_F(ViewerTest, ModulesAndAttributedIncomeShowTheirItems) {
+  Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
+                  "tests/view/data/family10_modules_and_attribution.json"));
+  const std::vector<Screen> screens =
+      View(10, false, "6<Enter><Dump> <Dump> 8<Enter><Dump><End>9<Enter><Dump><End>");
+  auto s = [](int n) { return [n](const calc::Liquidation& l) { return Slot(l, n); }; };
+  auto is = [](Decimal d) { return [d](const calc::Liquidation&) { return d; }; };
+  const std::vector<Place> places = {
+      {0, 8, 33, is(6248.22_d), "page 6 line 6: the first module's yield"},
+      {1, 21, 67, s(20), "page 6 line 34: activities in objective estimation"},
+      {2, 10, 28, is(1200_d), "page 8 line 8: the entity's real-estate income"},
+      {2, 10, 67, s(16), "page 8 line 8: attributed real-estate income"},
+      {3, 10, 67, s(120), "page 9 line 8: international transparency"},
+  };
+  ExpectPlaces(screens, Expected(10, false), places);
+  // The module names come from the activity table for epigraph 644.1.
+  EXPECT_EQ(ScreenText(screens[0], 8, 10, 15), "Pers.asal.fabr.");
+  EXPECT_EQ(ScreenText(screens[2], 6, 28, 6), " 50.00");
+}
+
 // VISRENTA.TXT of a print request against its golden file (Windows code
 // page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
 // golden file from the program's output for review.
