@@ -279,6 +279,24 @@ TEST_F(ViewerTest, ModulesAndAttributedIncomeShowTheirItems) {
   EXPECT_EQ(ScreenText(screens[2], 6, 28, 6), " 50.00");
 }
 
+TEST_F(ViewerTest, FamilyWithoutElementsPrintsOnlyThePagesOfItsBasesAndTax) {
+  Import(
+      "{\"family\": 12, \"records\": [{\"DECLANUM\": 0, \"ELEDECLAR\": \"I\", \"COMUNIDAD\":"
+      " 12, \"DECLANOM\": \"VACIO, ANA\"}, {\"DECLANUM\": 1, \"COMUNIDAD\": 12,"
+      " \"DECLANOM\": \"VACIO, ANA\"}], \"elements\": []}");
+  const std::vector<Screen> screens = View(12, false, "3<Enter><Dump> +00<Dump>");
+  ASSERT_GE(screens.size(), 2u);
+  EXPECT_NE(screens[0][23].find("¡ PAGINA SIN DATOS !"), std::string::npos) << screens[0][23];
+  const std::string text = ReadFile(std::filesystem::path(folder_.path) / "VISRENTA.TXT");
+  std::vector<std::string> pages;
+  for (size_t at = 0; (at = text.find("PAGINA ", at)) != std::string::npos; at += 7) {
+    pages.push_back(text.substr(at + 7, 2));
+  }
+  // Page 1 always; then only the pages the computation marks (bases,
+  // minimum, quotas), none of the income pages.
+  EXPECT_EQ(pages, (std::vector<std::string>{"1\n", "12", "13", "14", "15", "16"}));
+}
+
 // VISRENTA.TXT of a print request against its golden file (Windows code
 // page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
 // golden file from the program's output for review.
