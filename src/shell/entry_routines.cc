@@ -6,6 +6,7 @@
 #include "finish/entestad.h"
 #include "finish/entraaca.h"
 #include "shell/family_select.h"
+#include "view/income_viewer.h"
 
 namespace tribolex::shell {
 
@@ -17,6 +18,7 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTRAACA = [](Program& p) { finish::ENTRAACA(p); };
   r.ENTESTAD = [](Program& p) { finish::ENTESTAD(p); };
   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
+  r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
   // The other screens join here as they are written.
   return r;
 }

@@ -12,7 +12,9 @@ std::string RightTrim(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -78,16 +80,35 @@ std::string F_ALFAMIN(std::string_view cp850) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if ((c >= 32 && c <= 93) || c == 95 || (c >= 97 && c <= 122)) continue;
     switch (c) {
-      case 164: ch = static_cast<char>(241); break;  // ñ
-      case 165: ch = static_cast<char>(209); break;  // Ñ
-      case 128: ch = static_cast<char>(199); break;  // Ç
-      case 135: ch = static_cast<char>(231); break;  // ç
-      case 160: ch = static_cast<char>(225); break;  // á
-      case 130: ch = static_cast<char>(233); break;  // é
-      case 161: ch = static_cast<char>(237); break;  // í
-      case 162: ch = static_cast<char>(243); break;  // ó
-      case 163: ch = static_cast<char>(250); break;  // ú
-      default: ch = ' ';
+      case 164:
+        ch = static_cast<char>(241);
+        break;  // ñ
+      case 165:
+        ch = static_cast<char>(209);
+        break;  // Ñ
+      case 128:
+        ch = static_cast<char>(199);
+        break;  // Ç
+      case 135:
+        ch = static_cast<char>(231);
+        break;  // ç
+      case 160:
+        ch = static_cast<char>(225);
+        break;  // á
+      case 130:
+        ch = static_cast<char>(233);
+        break;  // é
+      case 161:
+        ch = static_cast<char>(237);
+        break;  // í
+      case 162:
+        ch = static_cast<char>(243);
+        break;  // ó
+      case 163:
+        ch = static_cast<char>(250);
+        break;  // ú
+      default:
+        ch = ' ';
     }
   }
   return out;
@@ -117,13 +138,15 @@ bool Visu::F_VISU(int skip, int advance, int column, const VisuValue& value,
     if (to_text_file()) {
       if (piece) {
         const size_t from = static_cast<size_t>(std::max(piece->from, 1) - 1);
-        const std::string part = from < texto.size() ? texto.substr(from, std::max(piece->length, 0)) : "";
+        const std::string part =
+            from < texto.size() ? texto.substr(from, std::max(piece->length, 0)) : "";
         Put(MLIN, piece->from, F_ALFAMIN(part));
       } else {
         Put(MLIN, 1, F_ALFAMIN(texto));
       }
     } else if (skip > 0) {
-      Put(MLIN, 1, on_screen() ? texto : RightTrim(texto));
+      // On screen the label fills the work area, columns 1 to 78, and no more.
+      Put(MLIN, 1, on_screen() ? texto.substr(0, 78) : RightTrim(texto));
     }
   }
   if (const Decimal* number = std::get_if<Decimal>(&value)) {
