@@ -39,7 +39,7 @@ std::string NewSecondScreen() {
   // The second child's window: 31-12 refused as a death date, then the
   // window is dumped at its country field.
   keys += "-" + E + "GARCIA LOPEZ LUIS" + E + "0" + E + "1" + E + "1" + "03032005" + E +
-          "31122017<Home>30122017" + E + "<Dump>" + E + E;
+          "31122017<Home>30122017" + "<Dump>" + E + E;
   for (int i = 0; i < 4; ++i) keys += E;  // children 3-6
   for (int i = 0; i < 4; ++i) keys += E;  // relatives
   keys += E + E;                          // other parent, representative
