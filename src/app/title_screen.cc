@@ -1,4 +1,4 @@
-#include "shell/title_screen.h"
+#include "app/title_screen.h"
 
 #include <algorithm>
 #include <array>

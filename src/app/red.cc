@@ -1,17 +1,17 @@
-#include "shell/red.h"
+#include "app/red.h"
 
 #include <cstdlib>
 #include <memory>
 
+#include "app/batch_commands.h"
+#include "app/entry_routines.h"
+#include "app/installation.h"
+#include "app/main_menu.h"
+#include "app/title_screen.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
-#include "shell/batch_commands.h"
 #include "shell/data_tables.h"
-#include "shell/entry_routines.h"
-#include "shell/installation.h"
-#include "shell/main_menu.h"
 #include "shell/settings_file.h"
-#include "shell/title_screen.h"
 #include "shipped/shipped_files.h"
 
 namespace tribolex::shell {

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/main_menu.h"
 #include "platform/cp850.h"
-#include "shell/main_menu.h"
 #include "shell/prompts.h"
 
 namespace tribolex::shell {

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <sstream>
 
+#include "app/batch_commands.h"
+#include "app/red.h"
 #include "platform/console.h"
-#include "shell/batch_commands.h"
-#include "shell/red.h"
 #include "shell/run_state.h"
 #include "shell/screen.h"
 #include "shell/settings.h"

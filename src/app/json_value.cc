@@ -1,4 +1,4 @@
-#include "shell/json_value.h"
+#include "app/json_value.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "app/red.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "shell/red.h"
 #include "store/table.h"
 
 namespace tribolex::shell {

@@ -1,11 +1,11 @@
-#include "shell/family_json.h"
+#include "app/family_json.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <set>
 
+#include "app/json_value.h"
 #include "platform/cp850.h"
-#include "shell/json_value.h"
 
 namespace tribolex::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +6,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/family_json.h"
+#include "app/installation.h"
+#include "app/json_value.h"
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
@@ -13,9 +16,6 @@
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
 #include "shell/data_tables.h"
-#include "shell/family_json.h"
-#include "shell/installation.h"
-#include "shell/json_value.h"
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
 #include "store/work_areas.h"

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
+#include "app/json_value.h"
+#include "app/red.h"
 #include "platform/clock.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "platform/viewer.h"
-#include "shell/batch_commands.h"
-#include "shell/installation.h"
-#include "shell/json_value.h"
-#include "shell/red.h"
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
 #include "store/decimal.h"

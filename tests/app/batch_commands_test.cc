@@ -1,4 +1,4 @@
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "app/command_line.h"
 
 int main(int argc, char** argv) {
   return tribolex::shell::RunProgram(std::vector<std::string>(argv + 1, argv + argc));

@@ -1,4 +1,4 @@
-#include "store/date.h"
+#include "base/date.h"
 
 #include <cstdio>
 

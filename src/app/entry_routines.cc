@@ -1,4 +1,4 @@
-#include "shell/entry_routines.h"
+#include "app/entry_routines.h"
 
 #include "entry/cover_page.h"
 #include "entry/income_entry.h"

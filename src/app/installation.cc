@@ -1,4 +1,4 @@
-#include "shell/installation.h"
+#include "app/installation.h"
 
 #include <cstdlib>
 #include <fstream>

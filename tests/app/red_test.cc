@@ -1,4 +1,4 @@
-#include "shell/red.h"
+#include "app/red.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/installation.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "platform/temp_folder.h"
-#include "shell/installation.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"

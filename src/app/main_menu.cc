@@ -1,12 +1,12 @@
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/title_screen.h"
 #include "platform/cp850.h"
 #include "shell/prompts.h"
-#include "shell/title_screen.h"
 #include "shell/windows.h"
 
 namespace tribolex::shell {

@@ -1,4 +1,4 @@
-#include "shell/family_json.h"
+#include "app/family_json.h"
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/installation.h"
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
 #include "calc/finishing.h"
 #include "calc/liquidation.h"
 #include "calc/office_loader.h"
-#include "shell/installation.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
 

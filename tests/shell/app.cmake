@@ -1,8 +1,0 @@
-# Start-up, main menu, settings file, label lines.
-tribolex_add_test(shell_app_test
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/settings_file_test.cc
-    ${CMAKE_CURRENT_LIST_DIR}/visu_test.cc
-    ${CMAKE_CURRENT_LIST_DIR}/red_test.cc
-  LIBS tribolex_shell tribolex_shipped tribolex_all
-)
