@@ -2,6 +2,7 @@
 
 #include "platform/cp850.h"
 #include "shell/settings_file.h"
+#include "shell/windows.h"
 
 namespace tribolex::shell {
 
@@ -20,5 +21,10 @@ void ShowFailure(Screen& s, const std::string& cp850_text) {
 }
 
 void NotAvailable(Program& p) { ShowFailure(p.screen, "OPCION NO DISPONIBLE TODAVIA"); }
+
+void MenuBackground(Program& p, const std::string& title) {
+  p.console().Restore(p.run().MPANTAMENU);
+  F_CENTRA(p.screen, 3, 1, 78, title);
+}
 
 }  // namespace tribolex::shell

@@ -74,4 +74,8 @@ void NotAvailable(Program& p);
 // beep; waits for a key.
 void ShowFailure(Screen& s, const std::string& cp850_text);
 
+// Restores MPANTAMENU and centres `title` (CP850) in row 3: the background
+// of every menu and of the screens reached from one.
+void MenuBackground(Program& p, const std::string& title);
+
 }  // namespace tribolex::shell

@@ -11,9 +11,9 @@
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
 #include "platform/temp_folder.h"
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
+#include "app/installation.h"
 #include "store/table.h"
 
 namespace tribolex::entry::testing {
