@@ -107,6 +107,8 @@ TEST_F(SettingsFileTest, LoadIsAdditiveAndUnknownVariablesSurviveASave) {
   ASSERT_NE(find("MMEMTASA"), nullptr);
   EXPECT_EQ(find("MMEMTASA")->value.number, 0.10_d);
   ASSERT_NE(find("MMEMPUERTO"), nullptr);
+  ASSERT_NE(find("MMEMIVA"), nullptr);
+  EXPECT_EQ(find("MMEMIVA")->value.kind, 'N');  // a whole number stays a number
 
   Settings back;
   ASSERT_TRUE(LoadSettings(dir_ / "RENMEMOR.MEM", back).ok());
@@ -130,10 +132,10 @@ TEST_F(SettingsFileTest, NumberWidthCountsDigitsPointAndDecimals) {
     int decimals;
     int width;
   } cases[] = {
-      {72_d, 0, 2},          // integer
-      {0_d, 0, 1},           // zero has one digit
-      {1234.5_d, 2, 7},      // 4 + point + 2
-      {-Decimal(5_d), 0, 2}, // the sign takes a position
+      {72_d, 0, 2},           // integer
+      {0_d, 0, 1},            // zero has one digit
+      {1234.5_d, 2, 7},       // 4 + point + 2
+      {-Decimal(5_d), 0, 2},  // the sign takes a position
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MemValue::Number(c.value, c.decimals).width, c.width) << c.value.ToString();
