@@ -11,6 +11,7 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosod.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
 #include "entry/income_sections.h"
@@ -91,6 +92,7 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC1", DATOSC1);
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
+  procedures.try_emplace("DATOSOD", DATOSOD);
 }
 
 void ENTRAREN(shell::Program& p) {
