@@ -1,0 +1,4 @@
+# Gains and losses, pension schemes and annuities ("J2", "J3").
+list(APPEND ENTRY_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/datosj2.cc
+)
