@@ -2,5 +2,6 @@ tribolex_add_test(entry_gains_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/income_fixture.cc
     ${CMAKE_CURRENT_LIST_DIR}/annuities_entry_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/pensions_entry_test.cc
   LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
 )
