@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "calc/family_loader.h"
+#include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
+#include "platform/temp_folder.h"
+#include "shell/batch_commands.h"
+#include "shell/data_tables.h"
+#include "shell/installation.h"
 #include "store/record.h"
+#include "store/table.h"
 
 namespace tribolex::entry::testing {
 namespace {
@@ -51,6 +58,49 @@ TEST(PensionsEntry, ContributionsAndTheirExcessWindowsAreStoredFieldByField) {
     if (k == 8) want = 40_d;
     if (k == 12) want = 300_d;
     EXPECT_EQ(e[0].GetNumber("VALOR" + std::to_string(k)), want) << "VALOR" << k;
+  }
+}
+
+// A contribution with excesses, keyed and imported as JSON, liquidates
+// alike.
+TEST(PensionsEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
+  IncomeFixture f;
+  f.Run(
+      "I1<Enter>1+PLAN<Enter><Enter>1500.<Enter>250.<Enter><Enter><Enter><Enter><Enter>"
+      "<Enter><Esc><Enter><Enter><Esc><Enter><Esc><Enter><Esc><Enter><Esc> ---");
+  ASSERT_EQ(f.Elements().size(), 1u);
+  const std::string json = R"({"family": 7,
+    "records": [
+      {"DECLANUM": 0, "DECLANOM": "GARCIA PEREZ JUAN", "COMUNIDAD": 12, "ELEDECLAR": " ",
+       "PATIMPRES": "  ", "CONYUCLA": "+"},
+      {"DECLANUM": 1, "DECLANOM": "GARCIA PEREZ JUAN", "COMUNIDAD": 12, "ELEDECLAR": "0",
+       "PATIMPRES": "0 ", "CONYUCLA": "+"},
+      {"DECLANUM": 2, "DECLANOM": "LOPEZ RUIZ ANA", "COMUNIDAD": 12, "ELEDECLAR": "0",
+       "PATIMPRES": "0 ", "CONYUCLA": "+"}],
+    "elements": [
+      {"DECLANUM": 1, "APARTADO": "J1", "ELEMENTO": 1, "TEXTO": "PLAN",
+       "VALOR1": 1500, "VALOR2": 250}]})";
+  ::tribolex::testing::TempFolder other;
+  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
+  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
+  Status imported = shell::ImportFamilyJson(other.path(), json);
+  ASSERT_TRUE(imported.ok()) << imported.message();
+  store::WorkAreas areas;
+  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
+  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
+                                    areas.Select(shell::kSlotRenta).table(), 7);
+  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
+                                f.areas().Select(shell::kSlotRenta).table(), 7);
+  ASSERT_TRUE(from_json.ok() && keyed.ok());
+  for (const calc::ReturnScope& scope :
+       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Joint("12")}) {
+    calc::Liquidation a, b;
+    calc::Liquidate(scope, keyed->data, a);
+    calc::Liquidate(scope, from_json->data, b);
+    for (int slot = 1; slot <= 226; ++slot) {
+      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
+    }
+    EXPECT_EQ(a.A_APARTADO[27], 1);
   }
 }
 
