@@ -8,12 +8,12 @@
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
-#include "finish/scoped_key.h"
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
 #include "shell/family_select.h"
 #include "shell/program.h"
 #include "shell/report_output.h"
+#include "shell/scoped_key.h"
 #include "shell/windows.h"
 #include "store/index_spec.h"
 
@@ -223,7 +223,7 @@ void ENTESTAD(shell::Program& p) {
     run.MDECLAR = " ";
     {
       // "+" switches between the screen and the printer.
-      ScopedKey plus(s, '+', [&p](shell::Screen& sc, shell::Field&, int) {
+      shell::ScopedKey plus(s, '+', [&p](shell::Screen& sc, shell::Field&, int) {
         p.run().MOPCION = p.run().MOPCION == "2" ? "3" : "2";
         sc.Beep();
         const bool screen = p.run().MOPCION == "2";
@@ -241,7 +241,7 @@ void ENTESTAD(shell::Program& p) {
     const char d = run.MDECLAR[0];
     std::unique_ptr<shell::ReportOutput> out;
     if (run.MOPCION == "3") {
-      out = shell::OpenReportOutput(p, "ESTADIS.TXT");
+      out = shell::ReportOutput::Open(p, "ESTADIS.TXT");
       if (!out) {
         run.MOPCION = "2";
         continue;
