@@ -52,6 +52,9 @@ struct Program {
   std::filesystem::path folder;  // the working folder
   platform::DriveRoots roots;    // "\AEAT\100\", "\RENTA16\"
   EntryRoutines routines;
+  // The program's exit status: 2 when "[8] Impresión en Papel Blanco" ends
+  // the program so that the start-up script runs the PDF generator.
+  int exit_status = 0;
 
   platform::Console& console() { return screen.console(); }
   RunState& run() { return screen.run(); }
