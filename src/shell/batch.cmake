@@ -4,4 +4,6 @@ list(APPEND SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/data_tables.cc
   ${CMAKE_CURRENT_LIST_DIR}/family_json.cc
   ${CMAKE_CURRENT_LIST_DIR}/json_value.cc
+  ${CMAKE_CURRENT_LIST_DIR}/reindex_command.cc
+  ${CMAKE_CURRENT_LIST_DIR}/table_maintenance.cc
 )
