@@ -1,8 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages of the build and the tests when missing.
+# Installs the Debian packages of the build and the tests when missing;
+# with --program, only those the program itself needs.
 set -eu
-packages="cmake g++ make libgtest-dev libbenchmark-dev libncurses-dev ccache
-  nlohmann-json3-dev python3 python3-dbfread python3-pyte libshp-dev tmux"
+packages="cmake g++ make libncurses-dev ccache nlohmann-json3-dev"
+if [ "${1:-}" != "--program" ]; then
+  packages="$packages libgtest-dev libbenchmark-dev python3 python3-dbfread python3-pyte
+    libshp-dev tmux"
+fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

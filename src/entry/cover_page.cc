@@ -52,7 +52,20 @@ shell::Condition CoverPage::When(int mode, std::string text) {
 }
 
 shell::Condition CoverPage::OneOf(std::string& var, std::string valid) {
-  return [this, &var, valid = std::move(valid)] { return shell::F_MENU(s_, var, valid); };
+  return [this, &var, valid = std::move(valid)] { return shell::F_CODIGO(s_, var, valid); };
+}
+
+bool CoverPage::Required(const std::string& text) {
+  if (!IsBlank(text)) return true;
+  s_.Refuse("Dato obligatorio");
+  return false;
+}
+
+bool CoverPage::Nif(std::string& nif, bool required) {
+  if (IsBlank(nif) && required) return Required(nif);
+  if (F_NIF(nif)) return true;
+  s_.Refuse("NIF no válido: revise la letra");
+  return false;
 }
 
 bool CoverPage::Check(const Status& status) {
@@ -170,6 +183,7 @@ void CoverPage::TableField(int row, int col, shell::Binding var, const char* pic
       [this, valid] {
         if (!valid()) return false;
         shell::F_CIERCUAD(s_);
+        s_.ClearMessage();  // the table's help line reaches beyond its window
         table_open_ = false;
         return true;
       });
@@ -178,7 +192,11 @@ void CoverPage::TableField(int row, int col, shell::Binding var, const char* pic
 void CoverPage::CommunityField(int row, int& code) {
   TableField(
       row, 68, code, "99", 1, kCommunityHelp, [this] { return F_COMUNI(s_, 0); },
-      [&code] { return ValidCommunity(code); });
+      [this, &code] {
+        if (ValidCommunity(code)) return true;
+        s_.Refuse("No válido: 1 a 13 y 16 a 21");
+        return false;
+      });
 }
 
 void CoverPage::FirstScreenForm1() {
@@ -192,12 +210,12 @@ void CoverPage::FirstScreenForm2() {
   BlockPaging(IsBlank(d_.MDECLADNI));
   F_GET(s_, 11, 4, d_.MDECLACLA, "#", When(3, " /[.] Salto /[+] Perceptor Rentas"), [this] {
     shell::F_NADA(s_, "[.] Salto");
-    return shell::F_MENU(s_, d_.MDECLACLA, "+");
+    return shell::F_CODIGO(s_, d_.MDECLACLA, "+");
   });
   F_GET(s_, 11, 7, d_.MDECLADNI, Bangs(10), When(3, kNifHelp),
-        [this] { return !IsBlank(d_.MDECLADNI) && F_NIF(d_.MDECLADNI); });
+        [this] { return Nif(d_.MDECLADNI, true); });
   F_GET(s_, 11, 18, d_.MDECLANOM, Bangs(35), When(3, ""),
-        [this] { return !IsBlank(d_.MDECLANOM); });
+        [this] { return Required(d_.MDECLANOM); });
   F_GET(s_, 11, 57, d_.MDECLADIS, "#", When(1, kDisabilityHelp), OneOf(d_.MDECLADIS, " 123"));
   F_GET(s_, 11, 62, d_.MDECLACEU, "#", When(1, kCeutaHelp), OneOf(d_.MDECLACEU, " 12"));
   CommunityField(11, d_.MCOMUNFAM);
@@ -236,14 +254,12 @@ void CoverPage::FirstScreenForm4() {
   BlockPaging(IsBlank(d_.MCONYUCLA));
   F_GET(s_, 20, 4, d_.MCONYUCLA, "#", When(2, " /[+] Cónyuge /[-] No residente sin IRPF"), [this] {
     shell::F_NULO(s_, d_.MCONYUCLA, 20, 7, 20, 78);
-    return shell::F_MENU(s_, d_.MCONYUCLA, " +-");
+    return shell::F_CODIGO(s_, d_.MCONYUCLA, " +-");
   });
-  F_GET(s_, 20, 7, d_.MCONYUDNI, Bangs(10), When(3, kNifHelp), [this] {
-    if (IsBlank(d_.MCONYUDNI) && d_.MCONYUCLA != "-") return false;
-    return F_NIF(d_.MCONYUDNI);
-  });
+  F_GET(s_, 20, 7, d_.MCONYUDNI, Bangs(10), When(3, kNifHelp),
+        [this] { return Nif(d_.MCONYUDNI, d_.MCONYUCLA != "-"); });
   F_GET(s_, 20, 18, d_.MCONYUNOM, Bangs(35), When(3, ""),
-        [this] { return !IsBlank(d_.MCONYUNOM); });
+        [this] { return Required(d_.MCONYUNOM); });
   F_GET(s_, 20, 57, d_.MCONYUDIS, "#", When(1, kDisabilityHelp), OneOf(d_.MCONYUDIS, " 123"));
   F_GET(s_, 20, 62, d_.MCONYUCEU, "#", When(1, kCeutaHelp), OneOf(d_.MCONYUCEU, " 12"));
   CommunityField(20, d_.MCOMUNCON);
@@ -469,7 +485,7 @@ void CoverPage::NamedPersonLine(int row, std::string& nif, std::string& name, co
                                 const char* name_help) {
   BlockPaging(IsBlank(nif));
   F_GET(s_, row, 18, nif, Bangs(10), When(2, nif_help),
-        [this, &nif, row] { return F_NIF(nif) && shell::F_NULO(s_, nif, row, 29, row, 78); });
+        [this, &nif, row] { return Nif(nif, false) && shell::F_NULO(s_, nif, row, 29, row, 78); });
   F_GET(s_, row, 29, name, Bangs(35), When(3, name_help), [&name] { return !IsBlank(name); });
   ReadOrShow();
   BlockPaging(false);
@@ -483,20 +499,20 @@ void CoverPage::ChildLine(int n) {
   F_GET(s_, row, 3, d_.A_HIJOCLA[i], "#", When(2, " /[+] Perceptor /[-] No Declarante"),
         [this, i, row] {
           shell::F_NULO(s_, d_.A_HIJOCLA[i], row, 5, row, 78);
-          return shell::F_MENU(s_, d_.A_HIJOCLA[i], " +-");
+          return shell::F_CODIGO(s_, d_.A_HIJOCLA[i], " +-");
         });
   F_GET(s_, row, 5, d_.A_HIJODNI[i], Bangs(10), When(1, "Cálculo Automático del N.I.F., si tiene"),
-        [this, i] { return F_NIF(d_.A_HIJODNI[i]); });
+        [this, i] { return Nif(d_.A_HIJODNI[i], false); });
   F_GET(s_, row, 16, d_.A_HIJONOM[i], Bangs(35), When(3, ""),
         [this, i] { return !IsBlank(d_.A_HIJONOM[i]); });
   TableField(
       row, 52, d_.A_HIJOFAM[i], "#", 3, ". Relación Familiar. Vale (0)/(2)/(3)/(4)/(6)/(7)",
       [this] { return F_FAMILIAR(s_, 1); },
-      [this, i] { return shell::F_MENU(s_, d_.A_HIJOFAM[i], "023467"); });
+      [this, i] { return shell::F_CODIGO(s_, d_.A_HIJOFAM[i], "023467"); });
   F_GET(s_, row, 59, d_.A_HIJODIS[i], "#", When(1, kDisabilityHelp),
         OneOf(d_.A_HIJODIS[i], " 123"));
   F_GET(s_, row, 63, d_.A_HIJOCON[i], "#", When(1, text_conv_),
-        [this, i] { return shell::F_MENU(s_, d_.A_HIJOCON[i], s_.run().MMENUDECLA + "-"); });
+        [this, i] { return shell::F_CODIGO(s_, d_.A_HIJOCON[i], s_.run().MMENUDECLA + "-"); });
   F_GET(s_, row, 68, d_.A_HIJOCEU[i], "#", When(1, kCeutaHelp), OneOf(d_.A_HIJOCEU[i], " 12"));
   ReadOrShow();
   BlockPaging(false);
@@ -507,18 +523,18 @@ void CoverPage::RelativeLine(int n) {
   const int row = n + 14;
   BlockPaging(IsBlank(d_.A_OTRODNI[i]));
   F_GET(s_, row, 5, d_.A_OTRODNI[i], Bangs(10), When(2, kNifHelp), [this, i, row] {
-    return F_NIF(d_.A_OTRODNI[i]) && shell::F_NULO(s_, d_.A_OTRODNI[i], row, 16, row, 78);
+    return Nif(d_.A_OTRODNI[i], false) && shell::F_NULO(s_, d_.A_OTRODNI[i], row, 16, row, 78);
   });
   F_GET(s_, row, 16, d_.A_OTRONOM[i], Bangs(35), When(3, ""),
         [this, i] { return !IsBlank(d_.A_OTRONOM[i]); });
   TableField(
       row, 52, d_.A_OTROFAM[i], "#", 3, ". Relación Familiar. Vale (0)/(1)/(2)/(3)/(4)/(5)/(6)/(7)",
       [this] { return F_FAMILIAR(s_, 2); },
-      [this, i] { return shell::F_MENU(s_, d_.A_OTROFAM[i], "01234567"); });
+      [this, i] { return shell::F_CODIGO(s_, d_.A_OTROFAM[i], "01234567"); });
   F_GET(s_, row, 59, d_.A_OTRODIS[i], "#", When(1, kDisabilityHelp),
         OneOf(d_.A_OTRODIS[i], " 123"));
   F_GET(s_, row, 63, d_.A_OTROCON[i], "#", When(1, text_conv_),
-        [this, i] { return shell::F_MENU(s_, d_.A_OTROCON[i], s_.run().MMENUDECLA + "-"); });
+        [this, i] { return shell::F_CODIGO(s_, d_.A_OTROCON[i], s_.run().MMENUDECLA + "-"); });
   F_GET(s_, row, 68, d_.A_OTRORED[i], "9",
         When(1, "Nº de otros contribuyentes con los que ha convivido"),
         [this, i] { return d_.A_OTRORED[i] >= 0 && d_.A_OTRORED[i] <= 9; });

@@ -79,6 +79,9 @@ class CoverPage {
   bool editing() const;
   shell::Condition When(int mode, std::string cp850_text);
   shell::Condition OneOf(std::string& var, std::string valid);
+  // Validations that say why they refuse (on the message line).
+  bool Required(const std::string& text);
+  bool Nif(std::string& nif, bool required);
 
   shell::Screen& s_;
   CoverTables& t_;

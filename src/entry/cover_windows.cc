@@ -84,35 +84,49 @@ bool F_ADICIO(Screen& s, MemberArrays& a, int member, std::string_view name,
   const bool four = s.four_digit_years();
   s.set_four_digit_years(true);
 
-  auto when = [&s](std::string text) { return [&s, text] { return F_WEADIC(s, text); }; };
+  auto when = [&s](std::string_view utf8) {
+    return [&s, text = platform::Utf8ToCp850(utf8)] { return F_WEADIC(s, text); };
+  };
+  // A validation that names what it accepts when it refuses.
+  auto check = [&s](bool ok, std::string_view reason) {
+    if (!ok) s.Refuse(reason);
+    return ok;
+  };
   if (person) {
     s.Say(12, 38, "Sexo . . . . . . . . . . . .");
-    shell::F_GET(s, 12, 67, a.A_SEXO[i], "9", when("[1] Hombre /[2] Mujer"),
-                 [&a, i] { return a.A_SEXO[i] == "1" || a.A_SEXO[i] == "2"; });
+    shell::F_GET(s, 12, 67, a.A_SEXO[i], "9", when("[1] Hombre /[2] Mujer"), [&a, i, check] {
+      return check(a.A_SEXO[i] == "1" || a.A_SEXO[i] == "2", "Admitido: 1, 2");
+    });
   }
   s.Say(13, 38, "Fecha de nacimiento  . . . .");
-  shell::F_GET(s, 13, 67, a.A_NACI[i], "", when("De 1884 a 2017"),
-               [&a, i] { return YearIn(a.A_NACI[i], 1884, 2017); });
+  shell::F_GET(s, 13, 67, a.A_NACI[i], "", when("De 1884 a 2017"), [&a, i, check] {
+    return check(YearIn(a.A_NACI[i], 1884, 2017), "Año de 1884 a 2017");
+  });
   int row = 14;
   if (dependant) {
     if (adoption) {
       s.Say(14, 38, "Fecha de adopción  . . . . ."_cp850);
-      shell::F_GET(s, 14, 67, a.A_ADOP[k], "", when("De 1884 a 2017 o vacio"),
-                   [&a, k] { return a.A_ADOP[k].IsEmpty() || YearIn(a.A_ADOP[k], 1884, 2017); });
+      shell::F_GET(s, 14, 67, a.A_ADOP[k], "", when("De 1884 a 2017 o vacio"), [&a, k, check] {
+        return check(a.A_ADOP[k].IsEmpty() || YearIn(a.A_ADOP[k], 1884, 2017),
+                     "Año de 1884 a 2017 o vacío");
+      });
     }
     s.Say(15, 38, "Fecha de fallecimiento . . .");
-    shell::F_GET(s, 15, 67, a.A_FALL[k], "", when("De 01-01-2017 a 30-12-2017 o vacio"), [&a, k] {
-      const Date d = a.A_FALL[k];
-      return d.IsEmpty() || (d >= Date{2017, 1, 1} && d <= Date{2017, 12, 30});
-    });
+    shell::F_GET(s, 15, 67, a.A_FALL[k], "", when("De 01-01-2017 a 30-12-2017 o vacio"),
+                 [&a, k, check] {
+                   const Date d = a.A_FALL[k];
+                   return check(d.IsEmpty() || (d >= Date{2017, 1, 1} && d <= Date{2017, 12, 30}),
+                                "Fecha de 01-01-2017 a 30-12-2017 o vacía");
+                 });
     row = 16;
   }
   if (person) {
     s.Say(row, 38, "Código País de residencia. ."_cp850);
     shell::F_GET(s, row, 67, a.A_PAIS[i], "!!!", when("Blanco o Código s/Manual IRPF"));
     s.Say(row + 1, 38, "Cambio de domicilio  . . . .");
-    shell::F_GET(s, row + 1, 67, a.A_CAMB[i], "#", when("[+] Si"),
-                 [&a, i] { return a.A_CAMB[i] == " " || a.A_CAMB[i] == "+"; });
+    shell::F_GET(s, row + 1, 67, a.A_CAMB[i], "#", when("[+] Si"), [&a, i, check] {
+      return check(a.A_CAMB[i] == " " || a.A_CAMB[i] == "+", "Admitido: en blanco, +");
+    });
   }
   s.Read();
   s.set_four_digit_years(four);

@@ -5,6 +5,7 @@
 #include "platform/cp850.h"
 #include "shell/field_routines.h"
 #include "shell/picture.h"
+#include "shell/prompts.h"
 
 namespace tribolex::entry {
 
@@ -50,7 +51,10 @@ void AddAmounts(IncomeEntry& e, std::span<const AmountPlace> places) {
         s, p.row, p.col, AmountOf(e, k), k == 8 ? "99" : kAmount,
         [&s] { return shell::F_WHEN(s, 4, ""); },
         [&e, k] {
-          if (!ExpenseWithinCap(k, Entry(e, k))) return false;
+          if (!ExpenseWithinCap(k, Entry(e, k))) {
+            e.s().Refuse(k == 12 ? "Máximo 500,00" : "Máximo 300,00");
+            return false;
+          }
           return F_TRAB(e, 0, k);
         });
   }
@@ -62,9 +66,8 @@ void AddCode(IncomeEntry& e, int subfield, int row, int col, std::string help, s
   shell::F_GET(
       s, row, col, SubField(e, subfield), "#", [&s, help] { return shell::F_WHEN(s, 1, help); },
       [&e, subfield, valid] {
-        if (valid.find(e.A_TEXTOELE[static_cast<size_t>(subfield - 1)][0]) == std::string::npos) {
-          return false;
-        }
+        const std::string& code = e.A_TEXTOELE[static_cast<size_t>(subfield - 1)];
+        if (!shell::F_CODIGO(e.s(), code.substr(0, 1), valid)) return false;
         return F_TRAB(e, subfield, 0);
       });
 }

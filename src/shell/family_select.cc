@@ -155,6 +155,22 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas) {
   }
 }
 
+namespace {
+
+// The declarant's NIF is exactly `text`, or a word of its name after the
+// first begins with it.
+bool FoundByNifOrWord(const store::Record& r, std::string_view text) {
+  if (r.GetTrimmed("DECLADNI") == text) return true;
+  const std::string name = r.GetText("DECLANOM");
+  for (size_t at = name.find(text, 1); at != std::string::npos; at = name.find(text, at + 1)) {
+    const char before = name[at - 1];
+    if (before == ' ' || before == ',' || before == '-') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool F_LOCA(Screen& s, store::WorkAreas& areas) {
   RunState& run = s.run();
   run.MNOMBRE = std::string(35, ' ');
@@ -170,22 +186,31 @@ bool F_LOCA(Screen& s, store::WorkAreas& areas) {
   store::Area& a = areas.Select(kFamiliesSlot);
   int row = 15;  // next line of the page
   bool stopped = false;
-  for (a.GoTop(); !a.Eof() && !stopped; a.Skip()) {
-    const store::Record& r = a.Get();
-    if (IntField(r, "DECLANUM") == 0 || !r.GetText("DECLANOM").starts_with(prefix)) continue;
-    if (row > 19) row = 15;
-    s.Blank(row, 36, row, 78);
-    s.Say(row, 37, Number3(IntField(r, "RENTANUM")));
-    s.Say(row, 40, "/");
-    s.Say(row, 41, std::to_string(IntField(r, "DECLANUM")));
-    s.Say(row, 43, r.GetText("DECLANOM"));
-    if (++row <= 19) continue;
-    s.Beep();
-    s.Say(21, 40, "¿ CONTINUAR ? [ ]  [-] Salir"_cp850);
-    std::string answer = " ";
-    F_GET(s, 21, 55, answer, "#", {}, [&s, &answer] { return F_MENU(s, answer, " -"); });
-    s.Read();
-    stopped = answer == "-";
+  // Names that begin with the text first, as always; then the declarants
+  // whose NIF is the text or whose name has a word beginning with it.
+  for (const bool by_start : {true, false}) {
+    for (a.GoTop(); !a.Eof() && !stopped; a.Skip()) {
+      const store::Record& r = a.Get();
+      if (IntField(r, "DECLANUM") == 0) continue;
+      const std::string name = r.GetText("DECLANOM");
+      const bool starts = name.starts_with(prefix);
+      if (by_start ? !starts : (starts || prefix.empty() || !FoundByNifOrWord(r, prefix))) {
+        continue;
+      }
+      if (row > 19) row = 15;
+      s.Blank(row, 36, row, 78);
+      s.Say(row, 37, Number3(IntField(r, "RENTANUM")));
+      s.Say(row, 40, "/");
+      s.Say(row, 41, std::to_string(IntField(r, "DECLANUM")));
+      s.Say(row, 43, name);
+      if (++row <= 19) continue;
+      s.Beep();
+      s.Say(21, 40, "¿ CONTINUAR ? [ ]  [-] Salir"_cp850);
+      std::string answer = " ";
+      F_GET(s, 21, 55, answer, "#", {}, [&s, &answer] { return F_MENU(s, answer, " -"); });
+      s.Read();
+      stopped = answer == "-";
+    }
   }
   a.ClearError();
   if (!stopped) {

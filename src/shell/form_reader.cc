@@ -35,6 +35,7 @@ class FormReader {
         i += dir;
         continue;
       }
+      s_.ShowRefusal();
       if (end_) return ReadEnd::kEnded;
       edited_any = true;
       const Exit exit = Edit(field);
@@ -53,6 +54,7 @@ class FormReader {
         continue;
       }
       s_.ShowField(field);
+      s_.ClearRefusal();
       switch (exit) {
         case Exit::kNext:
         case Exit::kFilled:
@@ -198,9 +200,16 @@ class FormReader {
     return Advance();
   }
 
+  // A comma is the decimal separator exactly as a point is (the Spanish
+  // keypad gives a comma); a second separator is refused with the bell.
   std::optional<Exit> TypeNumber(char ch) {
+    if (ch == ',') ch = '.';
     const bool is_digit = ch >= '0' && ch <= '9';
     if (!is_digit && ch != '-' && ch != '.' && ch != ' ') return std::nullopt;
+    if (ch == '.' && (picture_.point() < 0 || (!fresh_ && InDecimals()))) {
+      s_.Refuse(picture_.point() < 0 ? "Sin decimales" : "Un solo separador decimal");
+      return std::nullopt;
+    }
     if (fresh_) {
       for (int i = 0; i < picture_.width(); ++i) {
         if (picture_.IsSlot(i) || picture_.mask()[i] == ',') buf_[i] = ' ';
@@ -215,6 +224,10 @@ class FormReader {
     if (s_.insert_mode()) InsertAt(pos_);
     buf_[pos_] = ch;
     return Advance();
+  }
+
+  bool InDecimals() const {
+    return picture_.point() >= 0 && pos_ > picture_.width() - picture_.point() - 1;
   }
 
   // Right-aligns the integer digits typed so far and moves to the decimals.

@@ -8,13 +8,33 @@ namespace tribolex::shell {
 
 using platform::cp850_literals::operator""_cp850;
 
-bool F_MENU(Screen& s, std::string_view value, std::string_view valid) {
+bool IsOneOf(std::string_view value, std::string_view valid) {
   if (value.empty()) return true;
   for (size_t i = 0; i + value.size() <= valid.size(); i += value.size()) {
     if (valid.substr(i, value.size()) == value) return true;
   }
+  return false;
+}
+
+bool F_MENU(Screen& s, std::string_view value, std::string_view valid) {
+  if (IsOneOf(value, valid)) return true;
   s.Beep();
   return false;
+}
+
+bool F_CODIGO(Screen& s, std::string_view value, std::string_view valid) {
+  if (IsOneOf(value, valid)) return true;
+  s.Refuse(AllowedCodesReason(valid));
+  return false;
+}
+
+std::string AllowedCodesReason(std::string_view valid) {
+  std::string reason = "Admitido: ";
+  for (size_t i = 0; i < valid.size(); ++i) {
+    if (i > 0) reason += ", ";
+    reason += valid[i] == ' ' ? std::string("en blanco") : std::string(1, valid[i]);
+  }
+  return reason;
 }
 
 bool AskOption(Screen& s, std::string_view text, int answer_col, std::string_view valid,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/screen.h"
@@ -10,6 +11,16 @@ namespace tribolex::shell {
 // the length of `value` (F_MENU("463", "314315463468") is true, "146" is
 // not); an empty value is always accepted. Otherwise beeps and is false.
 bool F_MENU(Screen& s, std::string_view value, std::string_view valid);
+// The test of F_MENU without the bell.
+bool IsOneOf(std::string_view value, std::string_view valid);
+
+// F_MENU for a form field: a refusal names the accepted codes on the
+// message line (Screen::Refuse).
+bool F_CODIGO(Screen& s, std::string_view value, std::string_view valid);
+
+// The refusal reason of a one-character code field accepting the
+// characters of `valid` (ASCII): "Admitido: en blanco, 1, 2, 3".
+std::string AllowedCodesReason(std::string_view valid);
 
 // "¿ OPCION ?    [ ]  [-] Salir" followed by MMENSAJE on the message line,
 // one answer at column 19 validated by F_MENU against `valid` (CP850).

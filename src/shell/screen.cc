@@ -1,5 +1,9 @@
 #include "shell/screen.h"
 
+#include <algorithm>
+
+#include "platform/cp850.h"
+
 namespace tribolex::shell {
 
 Screen::Screen(platform::Console& console, RunState& run, Settings& settings)
@@ -35,6 +39,27 @@ void Screen::Blank(int top, int left, int bottom, int right) {
 }
 
 void Screen::ClearMessage() { Blank(kMessageRow, 1, kMessageRow, 78); }
+
+void Screen::Refuse(std::string_view reason) {
+  ClearRefusal();
+  refusal_ = platform::Utf8ToCp850(reason);
+  ShowRefusal();
+  Beep();
+}
+
+void Screen::ShowRefusal() {
+  if (refusal_.empty()) return;
+  const int width = std::min<int>(static_cast<int>(refusal_.size()) + 1, 78);
+  const int left = 79 - width;
+  refusal_under_ = console_.Save(kMessageRow, left, kMessageRow, 78);
+  Say(kMessageRow, left, " " + refusal_.substr(0, static_cast<size_t>(width - 1)));
+}
+
+void Screen::ClearRefusal() {
+  if (refusal_.empty()) return;
+  console_.Restore(refusal_under_);
+  refusal_.clear();
+}
 
 void Screen::Beep() {
   ++beep_count_;

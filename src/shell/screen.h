@@ -61,6 +61,16 @@ class Screen {
   void ClearMessage();
   // Writes MMEMAVISO: a bell when it holds one, nothing when empty.
   void Beep();
+  // A refusal that explains itself: `reason` (UTF-8, e.g. "Máximo 500,00")
+  // at the right end of the message line, with the bell. The form engine
+  // puts back what it covered when the field is left; validations call it
+  // where the system has no message of its own.
+  void Refuse(std::string_view reason);
+  // Puts back what the shown refusal covered, if one is shown.
+  void ClearRefusal();
+  // Writes the refusal again over a message line redrawn since (the
+  // field's help comes back when the field is asked again).
+  void ShowRefusal();
   // Beeps requested so far (even with an empty MMEMAVISO): lets the form
   // engine tell whether a refusing validation already beeped.
   int beep_count() const { return beep_count_; }
@@ -112,6 +122,8 @@ class Screen {
   RunState& run_;
   Settings& settings_;
   int beep_count_ = 0;
+  std::string refusal_;  // CP850; empty when none is shown
+  platform::Region refusal_under_;
   int last_key_ = 0;
   bool confirm_ = false;
   bool insert_ = false;

@@ -36,8 +36,10 @@ std::string NewFirstScreen() {
 std::string NewSecondScreen() {
   std::string keys = "+" + std::string("11111111H") + E + "GARCIA LOPEZ EVA" + E + "0" + E + "0" +
                      E + "2" + "02012000" + E + E + E + E;
+  // The second child's window: 31-12 refused as a death date, then the
+  // window is dumped at its country field.
   keys += "-" + E + "GARCIA LOPEZ LUIS" + E + "0" + E + "1" + E + "1" + "03032005" + E +
-          "31122017<Home>30122017" + E + E;
+          "31122017<Home>30122017" + "<Dump>" + E + E;
   for (int i = 0; i < 4; ++i) keys += E;  // children 3-6
   for (int i = 0; i < 4; ++i) keys += E;  // relatives
   keys += E + E;                          // other parent, representative
@@ -75,8 +77,12 @@ TEST(CoverPageTest, NewFamilyWithSpouseAndTwoChildren) {
   EXPECT_NE(dumps[0][5].find("1 ANDALUCIA"), std::string::npos);
   EXPECT_NE(dumps[0][21].find("19 CIUDAD DE MELILLA"), std::string::npos);
   EXPECT_NE(dumps[0][23].find("21 TRASLADO REDIDENCIA"), std::string::npos);
-  EXPECT_NE(dumps[0][23].find(" Código Comunidad Autónoma : 1 a 13 y 16 a 20"), std::string::npos);
+  EXPECT_NE(dumps[0][23].find(" Código Comunidad Aut"), std::string::npos);
+  EXPECT_TRUE(dumps[0][23].ends_with(" No válido: 1 a 13 y 16 a 21"));  // says why
   EXPECT_NE(dumps[0][11].find("14"), std::string::npos);
+  // Help lines of the member window in clean Spanish, not box drawing.
+  ASSERT_GE(dumps.size(), 4u);
+  EXPECT_NE(dumps[3][23].find("Blanco o Código s/Manual IRPF"), std::string::npos) << dumps[3][23];
   EXPECT_EQ(session.run.MMENUDECLA, "0123");
   const auto family = folder.Family(8);
   ASSERT_EQ(family.size(), 4u);  // header, declarant, spouse, child 1

@@ -61,8 +61,9 @@ TEST(IncomeEntry, EmploymentElementIsStoredFieldByFieldAndFollowedByTheTotals) {
       "ref-01<Enter>300.<Enter>50.<Enter>20.<Enter><Enter>"
       // group 3: entries 6, 18, 17, 7 and 8 (entry 9 follows), entry 9 kept
       "10.<Enter>11.<Enter>12.<Enter>100.<Enter>30<Enter>"
-      // group 4: expenses; 500.01 on entry 12 is refused, 500.00 accepted
-      "1000.<Enter>5.<Enter>500.01<Enter><Dump>500.<Enter>300.<Enter> <Dump>"
+      // group 4: expenses (5,00 typed the Spanish way); 500.01 on entry 12
+      // is refused with its reason, 500.00 accepted
+      "1000.<Enter>5,<Enter>500,01<Enter><Dump>500.<Enter>300.<Enter> <Dump>"
       // show element 1, then review it and raise the gross income
       "1<Enter><Dump>+<Enter><Enter><Enter><Enter>25000.<Enter><PgDn><PgDn><PgDn> <Dump>"
       "--.<Dump>-");
@@ -70,6 +71,7 @@ TEST(IncomeEntry, EmploymentElementIsStoredFieldByFieldAndFollowedByTheTotals) {
 
   // Entry 12 refused: the cursor stays there with the value typed.
   EXPECT_EQ(Amount(s[0], 18, 55), "     500.01");
+  EXPECT_TRUE(Contains(s[0], 23, "Máximo 500,00"));
   EXPECT_EQ(Amount(s[0], 20, 67), "   1,005.00");  // 1000 + 5 + the refused line not counted
   // Totals after the first save.
   EXPECT_TRUE(Contains(s[1], 5, "RESUMEN DE TODOS"));

@@ -140,6 +140,26 @@ TEST(FamilySelectTest, SearchByNameInPagesOfFive) {
   EXPECT_NE(dumps[2][15].find("¡ NO HAY DECLARANTES !"), std::string::npos);
 }
 
+TEST(FamilySelectTest, SearchAlsoFindsANifAndAWordOfTheName) {
+  FamilyFolder folder;
+  AddFamilies(folder);
+  folder.Add(9, 1, [](store::Record& r) {
+    Text(r, "DECLANOM", "ROMERO VIDAL SERGIO");
+    Text(r, "DECLADNI", "12345678Z");
+  });
+  // Names beginning with the text come first, then a word inside a name;
+  // a NIF is found exactly.
+  Session session(".PEREZ" + E + "<Dump> .12345678Z" + E + "<Dump>-");
+  EXPECT_EQ(RunRenta(folder, session), "-");
+  const auto dumps = session.Dumps();
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_EQ(Cols(dumps[0][15], 37), "  8/1 PEREZ SOLO");
+  EXPECT_EQ(Cols(dumps[0][16], 37), "  5/1 GARCIA PEREZ JUAN");
+  EXPECT_EQ(Cols(dumps[0][17], 37), "");
+  EXPECT_EQ(Cols(dumps[1][15], 37), "  9/1 ROMERO VIDAL SERGIO");
+  EXPECT_EQ(Cols(dumps[1][16], 37), "");
+}
+
 TEST(FamilySelectTest, DeclarantPromptWithTableAndMarks) {
   FamilyFolder folder;
   AddFamilies(folder);

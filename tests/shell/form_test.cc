@@ -132,6 +132,10 @@ TEST(FormTest, NumericFieldsClearOnTheFirstKeyAndShowTheirPicture) {
       {"99,999.99", ".25<Enter>", "0.25", "     0.25"},
       {"999", "42<Enter>", "42.00", " 42"},
       {"99,999.99", "<End>5<Enter>", "77.05", "    77.05"},  // editing keeps the digits
+      // A comma is the decimal separator, as the Spanish keypad types it.
+      {"99,999.99", "1234,56<Enter>", "1234.56", " 1,234.56"},
+      {"9,999,999,999.99", "1234,5<Enter>", "1234.50", "        1,234.50"},
+      {"999.99", ",5<Enter>", "0.50", "  0.50"},
   };
   for (const Case& c : cases) {
     ScreenHarness h(c.keys, "+");
@@ -141,6 +145,32 @@ TEST(FormTest, NumericFieldsClearOnTheFirstKeyAndShowTheirPicture) {
     EXPECT_EQ(value.ToString(2), c.value) << c.keys;
     EXPECT_EQ(h.Text(5, 10, static_cast<int>(std::string_view(c.shown).size())), c.shown) << c.keys;
   }
+}
+
+TEST(FormTest, ASecondDecimalSeparatorIsRefusedAndSaysWhy) {
+  struct Case {
+    const char* picture;
+    const char* keys;
+    const char* reason;
+  } cases[] = {
+      {"99,999.99", "1,2,3", "Un solo separador decimal"},
+      {"99,999.99", "1.2,", "Un solo separador decimal"},
+      {"9,999", "12,", "Sin decimales"},  // a whole-number field has no decimals
+  };
+  for (const Case& c : cases) {
+    ScreenHarness h(c.keys, "+");
+    Decimal value;
+    F_GET(h.screen, 5, 10, value, c.picture);
+    EXPECT_THROW(h.screen.Read(), platform::KeysExhausted);
+    EXPECT_EQ(h.console.bells(), 1) << c.keys;
+    EXPECT_NE(h.Row(23).find(c.reason), std::string::npos) << c.keys;
+  }
+  ScreenHarness h("1,2,3<Enter>", "+");
+  Decimal value;
+  F_GET(h.screen, 5, 10, value, "99,999.99");
+  h.screen.Read();
+  EXPECT_EQ(value.ToString(2), "1.23");  // warned, and the 3 went on after the refused comma
+  EXPECT_EQ(h.Row(23), "");              // the reason goes when the field is left
 }
 
 TEST(FormTest, DateFieldsUseTheCenturyWindowAndRefuseImpossibleDates) {

@@ -21,3 +21,7 @@ target_link_libraries(console_suspend_driver PRIVATE tribolex_platform)
 target_compile_definitions(program_screen_test PRIVATE
   SUSPEND_DRIVER="$<TARGET_FILE:console_suspend_driver>")
 add_dependencies(program_screen_test console_suspend_driver)
+
+# Every accented literal handed to a screen routine is converted to CP850.
+add_test(NAME screen_literals_are_cp850
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/cp850_literals_test.py ${CMAKE_SOURCE_DIR}/src)
