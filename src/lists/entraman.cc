@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lists/family_delete.h"
+#include "lists/settings_screen.h"
 #include "platform/cp850.h"
 #include "shell/family_select.h"
 #include "shell/prompts.h"
@@ -175,6 +176,9 @@ void ENTRAMAN(Program& p) {
       break;
     case '3':
       DeleteFamilyScreen(p);
+      break;
+    case '4':
+      Configure(p);
       break;
     default:
       shell::NotAvailable(p);

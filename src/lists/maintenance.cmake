@@ -2,4 +2,5 @@
 list(APPEND LISTS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/entraman.cc
   ${CMAKE_CURRENT_LIST_DIR}/family_delete.cc
+  ${CMAKE_CURRENT_LIST_DIR}/settings_screen.cc
 )

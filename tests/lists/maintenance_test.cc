@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "shell/installation.h"
 #include "shell/program.h"
 #include "shell/reindex_command.h"
+#include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
 #include "shipped/shipped_files.h"
 
@@ -112,7 +114,8 @@ class MaintenanceFolder {
 
   // Runs ENTRAMAN with option `option` on the keys; returns the dumps.
   std::vector<std::vector<std::string>> Run(char option, const std::string& keys,
-                                            const std::string& dos = "+") {
+                                            const std::string& dos = "+",
+                                            const std::function<void(Session&)>& after = {}) {
     Session session(keys);
     session.run.MOPCION = std::string(1, option);
     session.settings.MMEMAVISO = "";
@@ -129,6 +132,7 @@ class MaintenanceFolder {
     }
     EXPECT_TRUE(session.AllKeysUsed()) << session.Row(23);
     EXPECT_EQ(areas_->current_slot(), shell::kSlotLista);
+    if (after) after(session);
     return session.Dumps();
   }
 
@@ -311,6 +315,32 @@ TEST(MaintenanceTest, ADeletionCutShortIsNeverShownAndCompletesAfterTheRecovery)
   folder.Run('3', "5" + E + "+");
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 5), 0);
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 7), 2);
+}
+
+// Page length 66 (after 70 is refused), sound off and PDF printing one at a
+// time: in effect at once, saved, and the marker file follows.
+TEST(MaintenanceTest, SettingsTakeEffectAndAreSaved) {
+  MaintenanceFolder folder;
+  { std::ofstream(folder.dir() / "RENSOLO1.NEG") << "x"; }
+  const std::string keys = "+" + E + E + E + E + "70" + "<Dump>" + "66" + "-" + E + E + E + E +
+                           "+" + E + E + "<Dump>" + " ";
+  const auto dumps = folder.Run('4', keys, "+", [](Session& session) {
+    EXPECT_EQ(session.run.MLONG, 66);
+    EXPECT_EQ(session.settings.MMEMPAGINA, 66);
+    EXPECT_EQ(session.settings.MMEMAVISO, "");
+    EXPECT_EQ(session.settings.MMEMSOLO1, "+");
+    EXPECT_EQ(session.settings.MMEMIMPWIN, "+");
+  });
+  ASSERT_EQ(dumps.size(), 2u);
+  EXPECT_NE(dumps[0][23].find("Admitido: 72 o 66"), std::string::npos) << dumps[0][23];
+  EXPECT_NE(dumps[1][12].find("Tamaño de Página   : 66"), std::string::npos) << dumps[1][12];
+  EXPECT_NE(dumps[1][13].find("Avisos Sonoros     : -"), std::string::npos) << dumps[1][13];
+  shell::Settings saved;
+  Check(shell::LoadSettings(folder.dir() / "RENMEMOR.MEM", saved));
+  EXPECT_EQ(saved.MMEMPAGINA, 66);
+  EXPECT_EQ(saved.MMEMAVISO, "");
+  EXPECT_EQ(saved.MMEMSOLO1, "+");
+  EXPECT_TRUE(fs::exists(folder.dir() / "RENSOLO1.POS"));
 }
 
 }  // namespace
