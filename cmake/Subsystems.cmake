@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # Adds <root>/<name> for each name whose folder holds a CMakeLists.txt, so a
 # subsystem joins the build the moment it has code.
 function(tribolex_add_subdirectories root)
@@ -8,22 +10,43 @@ function(tribolex_add_subdirectories root)
   endforeach()
 endfunction()
 
-# Every subsystem library; a subsystem that calls back into another names it
-# in LIBS (CMake repeats mutually dependent static libraries on the link line).
-add_library(tribolex_all INTERFACE)
+# Adds the screen folders of src/ that exist; each must build its library
+# tribolex_<name>, which the application then links.
+function(tribolex_add_screens)
+  foreach(name IN LISTS TRIBOLEX_SCREENS)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/src/${name})
+      add_subdirectory(${CMAKE_SOURCE_DIR}/src/${name} ${CMAKE_BINARY_DIR}/src/${name})
+      if(NOT TARGET tribolex_${name})
+        message(FATAL_ERROR "src/${name} must build the library tribolex_${name}")
+      endif()
+      set_property(GLOBAL APPEND PROPERTY TRIBOLEX_SCREEN_LIBRARIES tribolex_${name})
+    endif()
+  endforeach()
+endfunction()
 
-# tribolex_library(NAME sources... [LIBS libs...]): one subsystem library.
+# tribolex_library(NAME SOURCES files... [LIBS libs...]): one layer's
+# library. LIBS names only libraries of lower layers; they come with it.
 function(tribolex_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  foreach(lib IN LISTS ARG_LIBS)
-    if(lib MATCHES "^tribolex_")
-      # A subsystem not built yet is simply left out.
-      target_link_libraries(${name} PUBLIC "$<TARGET_NAME_IF_EXISTS:${lib}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${lib})
-    endif()
-  endforeach()
-  target_link_libraries(tribolex_all INTERFACE ${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  add_dependencies(${name} tribolex_layers)
+endfunction()
+
+# Run by every build (each library depends on it): fails when a source
+# includes a header of a higher layer (see Layers.cmake).
+function(tribolex_check_layers)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cc)
+  set(stamp ${CMAKE_BINARY_DIR}/layers.checked)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/Layers.cmake
+    COMMENT "Checking the layers of src/"
+    VERBATIM)
+  add_custom_target(tribolex_layers ALL DEPENDS ${stamp})
 endfunction()

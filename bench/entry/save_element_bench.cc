@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <random>
 
+#include "app/installation.h"
 #include "calc/liquidation.h"
 #include "entry/income_entry.h"
 #include "platform/clock.h"
 #include "platform/headless_console.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
 #include "shell/program.h"
 #include "store/table.h"
 

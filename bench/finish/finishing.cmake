@@ -1,4 +1,4 @@
 tribolex_add_bench(finish_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/finish_bench.cc
-  LIBS tribolex_finish tribolex_shell tribolex_shipped tribolex_all
+  LIBS tribolex_app
 )

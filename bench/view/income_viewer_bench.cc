@@ -11,9 +11,9 @@
 #include "platform/clock.h"
 #include "platform/headless_console.h"
 #include "platform/viewer.h"
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
+#include "app/installation.h"
 #include "shell/program.h"
 #include "view/income_viewer.h"
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "calc/gifts.h"
+
 namespace tribolex::calc {
 namespace {
 
@@ -42,35 +44,6 @@ void HeritageDeduction(Liquidation& liq) {
   liq.A_LIQUI[62] = Round2((base > limit ? limit : base) * 0.15_d);
 }
 
-// A class of gifts: `low` percent of what falls in the 150 band that all
-// gifts share, `high` percent of the rest, or `recurring` percent of the rest
-// when the taxpayer flagged the gifts as recurring.
-struct GiftClass {
-  Decimal low;
-  Decimal high;
-  Decimal recurring;
-};
-
-// The first 150 of the gifts counted in both classes together take the low
-// rates, first class first.
-class GiftBand {
- public:
-  // The deduction of `counted` gifts of class `c` (already cut to the limit
-  // or the room): the part that still fits in the band at the low rate, the
-  // rest at the high or recurring rate. A limit below 150 thus earns the low
-  // rate alone.
-  Decimal Deduct(const GiftClass& c, bool recurring, Decimal counted) {
-    counted = Positive(counted);
-    const Decimal banded = Min(counted, left_);
-    left_ -= banded;
-    const Decimal rest_rate = recurring ? c.recurring : c.high;
-    return Round2((banded * c.low + (counted - banded) * rest_rate) / 100_d);
-  }
-
- private:
-  Decimal left_ = 150_d;
-};
-
 // Gifts, first and second class, then the fixed-rate gifts, sharing a room.
 void GiftDeductions(Liquidation& liq) {
   auto& s = liq.A_LIQUI;
@@ -82,12 +55,12 @@ void GiftDeductions(Liquidation& liq) {
   const Decimal g1 = od[12];
   const Decimal limit = Positive(Round2(bases * 0.15_d));
   const Decimal counted1 = g1 > limit ? limit : g1;
-  s[67] = band.Deduct({80_d, 35_d, 40_d}, od[14] == 40_d, counted1);
+  s[67] = band.Deduct(kFirstGiftClass, od[14] == 40_d, counted1);
   Decimal room = Positive(tenth - counted1);
 
   const Decimal g2 = od[13];
   const Decimal counted2 = g2 > room ? room : g2;
-  s[68] = band.Deduct({75_d, 30_d, 35_d}, od[15] == 35_d, counted2);
+  s[68] = band.Deduct(kSecondGiftClass, od[15] == 35_d, counted2);
   room -= counted2;
 
   od[11] = Min(od[11], 600_d);
@@ -260,6 +233,14 @@ void ComputeDeductionsAndResult(Liquidation& liq) {
   LiquidQuotas(liq);
   AverageRateDeductions(liq);
   Result(liq);
+}
+
+Decimal GiftBand::Deduct(const GiftClass& c, bool recurring, Decimal counted) {
+  counted = Max(counted, Decimal());
+  const Decimal banded = Min(counted, left_);
+  left_ -= banded;
+  const Decimal rest_rate = recurring ? c.recurring : c.high;
+  return Round2((banded * c.low + (counted - banded) * rest_rate) / Decimal::FromInt(100));
 }
 
 }  // namespace tribolex::calc

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "store/date.h"
+#include "base/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::calc {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "shell/data_tables.h"
+
 namespace tribolex::entry {
 namespace {
 
-constexpr int kFamiliesSlot = 5;
-constexpr int kTextsSlot = 2;
 constexpr int kPageLines = 18;  // title and 17 body lines
 
 int IntField(const store::Record& r, std::string_view name) {
@@ -21,10 +21,10 @@ Status Error(store::Area& a) {
 
 }  // namespace
 
-store::Area& AreaCoverTables::Families() { return areas_.Select(kFamiliesSlot); }
+store::Area& AreaCoverTables::Families() { return areas_.Select(shell::kSlotLista); }
 store::Area& AreaCoverTables::Texts() {
-  store::Area& texts = areas_.Select(kTextsSlot);
-  areas_.Select(kFamiliesSlot);  // slot 5 stays current between operations
+  store::Area& texts = areas_.Select(shell::kSlotTexto);
+  areas_.Select(shell::kSlotLista);  // slot 5 stays current between operations
   return texts;
 }
 

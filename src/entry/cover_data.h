@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "store/date.h"
+#include "base/date.h"
 
 namespace tribolex::entry {
 

@@ -11,6 +11,9 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosj1.h"
+#include "entry/datosj2.h"
+#include "entry/datosod.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
 #include "entry/income_sections.h"
@@ -72,6 +75,9 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC1", DATOSC1);
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
+  procedures.try_emplace("DATOSOD", DATOSOD);
+  procedures.try_emplace("DATOSJ1", DATOSJ1);
+  procedures.try_emplace("DATOSJ2", DATOSJ2);
 }
 
 void ENTRAREN(shell::Program& p) {

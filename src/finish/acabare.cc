@@ -8,7 +8,7 @@
 #include "platform/cp850.h"
 #include "shell/family_select.h"
 #include "shell/finish_store.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
 #include "shell/windows.h"

@@ -12,7 +12,7 @@
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
 #include "shell/family_select.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/report_output.h"
 #include "shell/windows.h"
 #include "store/index_spec.h"

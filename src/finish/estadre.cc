@@ -6,7 +6,7 @@
 #include "platform/cp850.h"
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 
 namespace tribolex::finish {

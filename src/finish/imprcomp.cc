@@ -6,7 +6,7 @@
 #include "finish/enteleme.h"
 #include "platform/cp850.h"
 #include "shell/family_select.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"

@@ -12,7 +12,7 @@
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 
 namespace tribolex::finish {

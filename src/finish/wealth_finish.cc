@@ -7,7 +7,7 @@
 #include "calc/finishing.h"
 #include "calc/liquidation.h"
 #include "platform/cp850.h"
-#include "shell/main_menu.h"
+#include "shell/program.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
 

@@ -6,9 +6,7 @@
 
 #include "platform/cp850.h"
 #include "shell/field_routines.h"
-#include "shell/main_menu.h"
 #include "shell/prompts.h"
-#include "shell/title_screen.h"
 #include "shell/windows.h"
 
 namespace tribolex::lists {

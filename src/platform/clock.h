@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "store/date.h"
+#include "base/date.h"
 
 namespace tribolex::platform {
 

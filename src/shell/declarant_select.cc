@@ -3,23 +3,23 @@
 #include <cstdio>
 
 #include "platform/cp850.h"
+#include "shell/data_tables.h"
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/prompts.h"
+#include "shell/run_flags.h"
 #include "shell/windows.h"
+#include "store/kept_selection.h"
 
 namespace tribolex::shell {
 namespace {
 
 using platform::cp850_literals::operator""_cp850;
 
-constexpr int kFamiliesSlot = 5;
-constexpr int kElementsSlot = 3;
-
 // Whether slot 3, in its current order, has a record whose key begins with
 // the family, the declarant digit and `section`.
 bool HasItems(store::WorkAreas& areas, int family, char digit, std::string_view section) {
-  store::Area& items = areas.Select(kElementsSlot);
+  store::Area& items = areas.Select(kSlotRenta);
   const bool found = items.Seek(Number3(family) + digit + std::string(section));
   items.ClearError();
   return found;
@@ -63,8 +63,8 @@ std::string F_DECLA(std::string_view list) {
 
 bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section) {
   RunState& run = s.run();
-  const int remembered = areas.current_slot();
-  areas.Select(kFamiliesSlot);
+  store::KeptSelection kept(areas);
+  areas.Select(kSlotLista);
   ShowFamilyLine(s);
   s.console().Restore(run.MPANTAENTR);
   s.Beep();
@@ -83,11 +83,10 @@ bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section) {
     F_LOCADECL(s, areas, section);
   }
   s.ResetConfirm();
-  if (run.MDECLAR == "-") {
-    areas.Select(remembered);
+  if (run.MDECLAR == kLeave) {
     return true;
   }
-  store::Area& a = areas.Select(kFamiliesSlot);
+  store::Area& a = areas.Select(kSlotLista);
   a.GoTo(run.MREGISLIS);
   const char digit = run.MDECLAR[0];
   run.MPERCE = DeclarantLabel(a.Get(), digit);
@@ -100,15 +99,14 @@ bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section) {
       digit == '0' ? run.MNOMBRE : (found ? a.Get().GetText("DECLANOM") : std::string());
   s.Say(1, 20, "/" + std::string(1, digit) + ".- " + run.MPERCE + ": " + name);
   a.ClearError();
-  areas.Select(remembered);
   return true;
 }
 
 bool F_LOCADECL(Screen& s, store::WorkAreas& areas, std::string_view section) {
   RunState& run = s.run();
   if (run.MDECLAR != ".") return false;
-  const int remembered = areas.current_slot();
-  store::Area& a = areas.Select(kFamiliesSlot);
+  store::KeptSelection kept(areas);
+  store::Area& a = areas.Select(kSlotLista);
   a.GoTo(run.MREGISLIS);
   F_ABRECUAD(s, 7, 35, 22, 79, " TABLA DE DECLARANTES ");
   s.Beep();
@@ -131,7 +129,6 @@ bool F_LOCADECL(Screen& s, store::WorkAreas& areas, std::string_view section) {
   }
   a.ClearError();
   if (row < 19) s.Blank(row + 1, 36, 19, 78);
-  areas.Select(remembered);
   run.MDECLAR = " ";
   return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp850.h"
+#include "shell/data_tables.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
 #include "shell/prompts.h"
@@ -13,7 +14,6 @@ namespace {
 
 using platform::cp850_literals::operator""_cp850;
 
-constexpr int kFamiliesSlot = 5;
 // RECLOCK with a negative time makes one attempt and never waits.
 constexpr double kOneAttempt = -1;
 
@@ -131,7 +131,7 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas) {
       continue;
     }
     if (run.MNUMERO == 999) return "+";
-    store::Area& a = areas.Select(kFamiliesSlot);
+    store::Area& a = areas.Select(kSlotLista);
     if (!a.Seek(Decimal::FromInt(run.MNUMERO))) {
       a.ClearError();
       run.MMENSAJE = Refusal(run, "¡ NO EXISTE !", " ¡ NO EXISTE !");
@@ -183,7 +183,7 @@ bool F_LOCA(Screen& s, store::WorkAreas& areas) {
   std::string prefix = run.MNOMBRE;
   prefix.erase(prefix.find_last_not_of(' ') + 1);
 
-  store::Area& a = areas.Select(kFamiliesSlot);
+  store::Area& a = areas.Select(kSlotLista);
   int row = 15;  // next line of the page
   bool stopped = false;
   // Names that begin with the text first, as always; then the declarants

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/date.h"
 #include "shell/picture.h"
-#include "store/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::shell {

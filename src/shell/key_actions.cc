@@ -1,6 +1,7 @@
 #include "shell/key_actions.h"
 
 #include "platform/key_codes.h"
+#include "shell/run_flags.h"
 
 namespace tribolex::shell {
 
@@ -40,13 +41,13 @@ void F_SETMENU(Screen& s, Field& field, int k) {
 }
 
 void F_ESCAPE(Screen& s, Field& /*field*/, int /*key*/) {
-  s.run().MPASA = "+";
+  s.run().MPASA = kFlagOn;
   s.EndRead();
   for (int k : {int{'+'}, int{'-'}, int{'.'}, key::kPgDn, key::kPgUp, key::kHome, key::kEnd,
                 key::kIns, key::kDel, key::kUp, key::kDown, key::kRight, key::kLeft, key::kEsc}) {
     s.UnsetKey(k);
   }
-  s.run().MOPCION = "-";
+  s.run().MOPCION = kLeave;
 }
 
 void F_SETVALID(Screen& s, Field& /*field*/, int k) {
@@ -57,7 +58,7 @@ void F_SETVALID(Screen& s, Field& /*field*/, int k) {
 bool F_SALTO(Screen& s) {
   s.UnsetKey('.');
   s.EndRead();
-  s.run().M_SALTO = "+";
+  s.run().M_SALTO = kFlagOn;
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/date.h"
+#include "base/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::shell {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/date.h"
 #include "platform/console.h"
-#include "store/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::shell {

@@ -1,4 +1,4 @@
-# Screen, windows, prompts, form engine, calculator, command line.
+# Screen, windows, prompts, form engine, calculator.
 list(APPEND SHELL_SOURCES
   screen.cc
   windows.cc
@@ -8,5 +8,4 @@ list(APPEND SHELL_SOURCES
   form_reader.cc
   field_routines.cc
   key_actions.cc
-  calculator.cc
-  command_line.cc)
+  calculator.cc)

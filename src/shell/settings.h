@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "store/date.h"
+#include "base/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::shell {

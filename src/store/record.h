@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/date.h"
 #include "platform/status.h"
-#include "store/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::store {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date.h"
 #include "platform/file.h"
 #include "platform/status.h"
-#include "store/date.h"
 #include "store/record.h"
 
 namespace tribolex::store {

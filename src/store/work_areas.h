@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/date.h"
 #include "platform/status.h"
-#include "store/date.h"
 #include "store/decimal.h"
 #include "store/index_spec.h"
 #include "store/lock_retry.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/date.h"
 #include "calc/family_data.h"
 #include "family_fixture.h"  // readable amounts in failures
-#include "store/date.h"
 #include "store/decimal.h"
 #include "store/record.h"
 

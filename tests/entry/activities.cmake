@@ -3,14 +3,14 @@ tribolex_add_test(entry_activities_tests
     ${CMAKE_CURRENT_LIST_DIR}/activity_rules_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/income_fixture.cc
     ${CMAKE_CURRENT_LIST_DIR}/activities_entry_test.cc
-  LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
+  LIBS tribolex_app
 )
 
 tribolex_add_test(entry_import_file_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/income_fixture.cc
     ${CMAKE_CURRENT_LIST_DIR}/import_file_test.cc
-  LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
+  LIBS tribolex_app
 )
 
 # The real program in a pseudo-terminal (python3-pyte, python3-dbfread).

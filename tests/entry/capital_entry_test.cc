@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
 #include "platform/temp_folder.h"
-#include "shell/batch_commands.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
 #include "store/table.h"
 
 namespace tribolex::entry::testing {

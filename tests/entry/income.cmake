@@ -3,7 +3,7 @@ tribolex_add_test(entry_income_tests
     ${CMAKE_CURRENT_LIST_DIR}/income_rules_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/income_fixture.cc
     ${CMAKE_CURRENT_LIST_DIR}/income_entry_test.cc
-  LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
+  LIBS tribolex_app
 )
 
 # The real program in a pseudo-terminal (python3-pyte, python3-dbfread).

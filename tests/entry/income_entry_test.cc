@@ -212,12 +212,12 @@ TEST(IncomeEntry, RegionalDeductionsShowTheDeclarantsCommunity) {
     std::string heading;  // row 6, empty: none written
     int first_blank, last_blank;
   } cases[] = {
-      {12, "DEDUCCIONES DE MADRID", 18, 21},  // 12 lines: rows 18..21 cleared
+      {12, "DEDUCCIONES DE MADRID", 19, 21},  // 11 lines and their sum on row 18
       {18, "", 7, 17},                        // outside the table: rows 7..17 cleared
   };
   for (const Case& c : cases) {
     IncomeFixture f(true, c.community);
-    Screens s = f.Run("DA<Enter>1<Dump><Enter>--");
+    Screens s = f.Run("DA<Enter>1<Dump>---");
     ASSERT_EQ(s.size(), 2u);
     if (!c.heading.empty()) {
       EXPECT_TRUE(Contains(s[0], 6, c.heading)) << c.community;

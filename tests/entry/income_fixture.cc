@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/installation.h"
 #include "entry/income_entry.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
 #include "shell/program.h"
 #include "shell/screen.h"
 

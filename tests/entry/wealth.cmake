@@ -1,7 +1,7 @@
 tribolex_add_test(entry_wealth_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wealth_entry_test.cc
-  LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
+  LIBS tribolex_app
 )
 add_dependencies(entry_wealth_tests tribolex)
 
@@ -9,7 +9,7 @@ tribolex_add_test(entry_wealth_link_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/income_fixture.cc
     ${CMAKE_CURRENT_LIST_DIR}/wealth_link_test.cc
-  LIBS tribolex_entry tribolex_shell tribolex_shipped tribolex_calc tribolex_store tribolex_platform
+  LIBS tribolex_app
 )
 
 # The real program in a pseudo-terminal (python3-pyte, python3-dbfread).

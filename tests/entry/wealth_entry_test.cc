@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/batch_commands.h"
-#include "shell/json_value.h"
+#include "app/batch_commands.h"
+#include "app/json_value.h"
 #include "support/headless_run.h"
 #include "support/temp_folder.h"
 

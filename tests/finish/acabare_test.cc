@@ -8,7 +8,7 @@
 
 #include "finish/estadre.h"
 #include "finish/finish_fixture.h"
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
 #include "shell/picture.h"

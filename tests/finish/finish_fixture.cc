@@ -9,10 +9,10 @@
 
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
-#include "shell/installation.h"
+#include "app/installation.h"
 #include "shell/screen.h"
 #include "shipped/shipped_files.h"
 

@@ -6,7 +6,7 @@ tribolex_add_test(finish_tests
     ${CMAKE_CURRENT_LIST_DIR}/prepaban_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/reports_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/finish_store_test.cc
-  LIBS tribolex_finish tribolex_shell tribolex_shipped tribolex_all
+  LIBS tribolex_app
 )
 
 # The real program in a pseudo-terminal (python3-pyte, python3-dbfread).

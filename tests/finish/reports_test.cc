@@ -10,8 +10,8 @@
 #include "finish/entestad.h"
 #include "finish/finish_fixture.h"
 #include "finish/imprcomp.h"
-#include "shell/batch_commands.h"
-#include "shell/installation.h"
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "shipped/shipped_files.h"
 
 namespace tribolex::finish::testing {

@@ -1,5 +1,5 @@
 tribolex_add_test(finish_wealth_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/wealth_finish_test.cc
-  LIBS tribolex_finish tribolex_shell tribolex_shipped
+  LIBS tribolex_app
 )

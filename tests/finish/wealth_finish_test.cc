@@ -14,7 +14,7 @@
 #include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
+#include "app/installation.h"
 #include "shell/program.h"
 #include "shipped/shipped_files.h"
 #include "store/work_areas.h"

@@ -3,5 +3,5 @@ tribolex_add_test(lists_maintenance_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../entry/family_folder.cc
     ${CMAKE_CURRENT_LIST_DIR}/maintenance_test.cc
-  LIBS tribolex_lists tribolex_shell tribolex_shipped tribolex_all
+  LIBS tribolex_app
 )

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/installation.h"
+#include "app/reindex_command.h"
 #include "calc/liquidation.h"
 #include "entry/family_folder.h"
 #include "lists/entraman.h"
@@ -20,9 +22,7 @@
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
-#include "shell/installation.h"
 #include "shell/program.h"
-#include "shell/reindex_command.h"
 #include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
 #include "shipped/shipped_files.h"

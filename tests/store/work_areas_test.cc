@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "store/index_format.h"
+#include "store/kept_selection.h"
 #include "store_test_util.h"
 
 namespace tribolex::store {
@@ -67,6 +68,24 @@ class WorkAreasTest : public ::testing::Test {
 };
 
 using V = std::vector<uint32_t>;
+
+TEST_F(WorkAreasTest, KeptSelectionGivesTheCallerItsSlotBackOnEveryWayOut) {
+  // Leaving normally, and leaving early from a nested use.
+  areas_.Select(3);
+  {
+    KeptSelection kept(areas_);
+    areas_.Select(7);
+    EXPECT_EQ(areas_.current_slot(), 7);
+    [this] {
+      KeptSelection inner(areas_);
+      areas_.Select(5);
+      if (areas_.current_slot() == 5) return;
+      areas_.Select(9);
+    }();
+    EXPECT_EQ(areas_.current_slot(), 7);
+  }
+  EXPECT_EQ(areas_.current_slot(), 3);
+}
 
 TEST_F(WorkAreasTest, SeekFindsKeysSoftlyOrExactlyWithDuplicatesInPhysicalOrder) {
   Area& a = areas_.Select(3);

@@ -11,9 +11,9 @@
 
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
-#include "shell/batch_commands.h"
+#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "shell/installation.h"
+#include "app/installation.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "support/headless_run.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/date.h"
 #include "platform/cp850.h"
-#include "store/date.h"
 #include "store/decimal.h"
 
 namespace tribolex::mkdata {

@@ -1,4 +1,0 @@
-# Start-up to the main menu on a full office.
-tribolex_add_bench(shell_app_bench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_bench.cc
-  LIBS tribolex_shell tribolex_shipped tribolex_all)

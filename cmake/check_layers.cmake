@@ -1,0 +1,47 @@
+# cmake -DSOURCE_DIR=... -DSTAMP=... -P check_layers.cmake
+# Fails when a file under src/ includes a header of a higher layer or of a
+# sibling screen folder, or of a folder no layer names.
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+set(rank 0)
+foreach(line IN LISTS TRIBOLEX_LAYERS)
+  string(REPLACE " " ";" folders "${line}")
+  foreach(folder IN LISTS folders)
+    set(rank_${folder} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR}/src
+  ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cc)
+set(faults)
+foreach(source IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" from "${source}")
+  if(NOT DEFINED rank_${from})
+    list(APPEND faults "src/${source}: folder src/${from} belongs to no layer (cmake/Layers.cmake)")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/src/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(include IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${include}")
+    if(NOT header MATCHES "/")
+      continue()  # a header beside the source
+    endif()
+    string(REGEX MATCH "^[^/]+" to "${header}")
+    if(to STREQUAL from)
+      continue()
+    endif()
+    if(NOT DEFINED rank_${to})
+      list(APPEND faults "src/${source}: includes \"${header}\" of a folder that belongs to no layer")
+    elseif(NOT rank_${to} LESS rank_${from})
+      list(APPEND faults "src/${source}: includes \"${header}\" (${from} may not use ${to})")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" text)
+  message(NOTICE "${text}")
+  message(FATAL_ERROR "Layer check failed (the layers are in cmake/Layers.cmake)")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,28 @@
+#include "app/entry_routines.h"
+
+#include "entry/cover_page.h"
+#include "entry/income_entry.h"
+#include "entry/wealth_entry.h"
+#include "finish/entestad.h"
+#include "finish/entraaca.h"
+#include "lists/entraman.h"
+#include "shell/family_select.h"
+#include "view/income_viewer.h"
+
+namespace tribolex::shell {
+
+EntryRoutines DefaultEntryRoutines() {
+  EntryRoutines r;
+  r.F_RENTA = [](Program& p) { return F_RENTA(p.screen, p.areas) != "-"; };
+  r.ENTRACAR = [](Program& p) { entry::ENTRACAR(p.screen, p.areas); };
+  r.ENTRAREN = [](Program& p) { entry::ENTRAREN(p); };
+  r.ENTRAACA = [](Program& p) { finish::ENTRAACA(p); };
+  r.ENTESTAD = [](Program& p) { finish::ENTESTAD(p); };
+  r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
+  r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
+  r.ENTRAMAN = [](Program& p) { lists::ENTRAMAN(p); };
+  // The other screens join here as they are written.
+  return r;
+}
+
+}  // namespace tribolex::shell

@@ -1,0 +1,5 @@
+# Gains and losses, pension schemes ("J1") and annuities ("J2", "J3").
+list(APPEND ENTRY_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/datosj1.cc
+  ${CMAKE_CURRENT_LIST_DIR}/datosj2.cc
+)
