@@ -77,6 +77,10 @@ void NotAvailable(Program& p);
 // beep; waits for a key.
 void ShowFailure(Screen& s, const std::string& cp850_text);
 
+// The empty framed background of the menus: title band (rows 2-4, filled
+// with "░"), bottom box (rows 22-24) and outer frame (rows 2-24).
+void DrawFrames(Screen& s);
+
 // Restores MPANTAMENU and centres `title` (CP850) in row 3: the background
 // of every menu and of the screens reached from one.
 void MenuBackground(Program& p, const std::string& title);
