@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp850.h"
+#include "shell/family_lock.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
 #include "shell/prompts.h"
@@ -14,8 +15,6 @@ namespace {
 using platform::cp850_literals::operator""_cp850;
 
 constexpr int kFamiliesSlot = 5;
-// RECLOCK with a negative time makes one attempt and never waits.
-constexpr double kOneAttempt = -1;
 
 // The refusal text: with the "(+) Alta " prefix of the preparation loop
 // the short form follows it.
@@ -39,16 +38,24 @@ void AskFamily(Screen& s) {
   s.ResetConfirm();
 }
 
-// Test-and-set of the reservation mark under the header's lock.
-bool Reserve(store::Area& a) {
-  if (!a.RECLOCK(kOneAttempt)) {
-    a.ClearError();
-    return false;
-  }
-  if (a.Get().GetText("CARACTER") != "  " || !a.Replace("CARACTER", "R ").ok()) {
-    a.Unlock();
-    return false;
-  }
+// A line on the message line that waits for a key.
+void Notice(Screen& s, const char* text) {
+  s.Beep();
+  s.ClearMessage();
+  s.Say(23, 4, platform::Utf8ToCp850(text));
+  s.ReadKey();
+  s.ClearMessage();
+}
+
+// The reservation (ReserveFamily); a reservation taken over from a
+// workstation that no longer runs and an interrupted change undone are told
+// on the message line.
+bool Reserve(Screen& s, store::WorkAreas& areas, int family) {
+  bool stale = false;
+  std::vector<std::string> undone;
+  if (!ReserveFamily(areas, family, &stale, &undone).ok()) return false;
+  if (!undone.empty()) Notice(s, "¡ CAMBIO INTERRUMPIDO DESHECHO ! Pulse una tecla ...");
+  if (stale) Notice(s, "¡ RESERVA DE UN PUESTO CAIDO, RECUPERADA ! Pulse una tecla ...");
   return true;
 }
 
@@ -127,7 +134,7 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas) {
       run.MMENSAJE = Refusal(run, "¡ GUARDADA !", " ¡ DECLARACION GUARDADA !");
       continue;
     }
-    if (!Reserve(a)) {
+    if (!Reserve(s, areas, run.MNUMERO)) {
       run.MMENSAJE = Refusal(run, "¡ RESERVADA !", " ¡ DECLARACION RESERVADA !");
       continue;
     }
