@@ -121,8 +121,6 @@ void Employment(Group& g) {
     s[166] += v.RV(17);
     s[167] += v.RV(18);
     s[4] += v.RV(9);
-    liq.A_TRA_REG[g.pos] += v.RV(18);
-    liq.A_TRA_REG[g.pos] += v.RV(17);
     liq.A_PLAN1[g.pos] += v.RV(6);
     liq.A_PLAND1[g.pos] += v.RV(18);
     const Decimal income = v.V(4) + v.V(5) + v.V(6) + v.V(18) + v.V(17) - v.V(9);
@@ -151,6 +149,8 @@ void Employment(Group& g) {
   } else if (net < allowance) {
     allowance = net;
   }
+  // The employer contributions V17 and V18 are inside the net: the 30 % limit
+  // of the scheme reductions counts them once, through it.
   liq.A_TRA_REG[g.pos] += net - allowance;
   if (employer > Decimal()) liq.A_APARTADO[27] = 1;
 

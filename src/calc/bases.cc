@@ -176,7 +176,13 @@ void DecideObligation(Liquidation& liq) {
   auto& s = liq.A_LIQUI;
   const Decimal gross = GrossEmployment(liq);
   const Decimal total = gross + Slots(liq, {10, 12, 102}) + liq.MPROFESI + liq.MGANANCIA;
-  if (liq.MOBLDEC == "-" && total <= Euros(1000) && s[94] + s[95] < Euros(500)) return;
+  // Imputed rents (and the like of slot 123) are outside the total and have a
+  // limit of their own: above 1000 they oblige whatever the rest.
+  const Decimal imputed = s[101] + s[123];
+  if (liq.MOBLDEC == "-" && total <= Euros(1000) && s[94] + s[95] < Euros(500) &&
+      imputed <= Euros(1000)) {
+    return;
+  }
   bool flagged = false;
   for (int f : {4, 5, 7, 8, 9, 14, 15, 16, 17, 19, 36, 25, 21, 23, 24}) {
     flagged |= liq.A_APARTADO[f] != 0;
@@ -185,8 +191,8 @@ void DecideObligation(Liquidation& liq) {
       gross > Euros(22000) ||
       (gross > Euros(12000) &&
        (liq.MPENSION == "+" || (liq.MTRABAJOS > 1 && gross - liq.MTRABAUNO > Euros(1500)))) ||
-      s[101] + s[123] > Euros(1000) || Slots(liq, {10, 12, 91, 125}) > Euros(1600) ||
-      s[102] > kZero || flagged;
+      imputed > Euros(1000) || Slots(liq, {10, 12, 91, 125}) > Euros(1600) || s[102] > kZero ||
+      flagged;
   if (obliged) liq.MOBLDEC.assign(1, '+');
 }
 

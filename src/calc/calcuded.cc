@@ -98,7 +98,8 @@ class SectionReader {
       for (int n : {1, 2, 4, 3, 5, 6, 7}) liq_.A_DED_SDO[k++] += RV(r, n);
     });
     Each("DA", [&](const store::Record& r) {
-      for (int k = 1; k <= 26; ++k) liq_.A_OD_BASE[16 + k] += RV(r, k);
+      // Up to 27 amount lines (Valencia's form has them all).
+      for (int k = 1; k <= 27; ++k) liq_.A_OD_BASE[16 + k] += RV(r, k);
     });
     Each("OD", [&](const store::Record& r) {
       for (int k : {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13}) liq_.A_OD_BASE[k] += RV(r, k);
@@ -235,7 +236,6 @@ bool F_CALCUDED(std::string_view declarants, const FamilyData& family, Liquidati
   Clear(liq);
   liq.MCOMUNIDAD = Community(declarants, family);
   const bool joint = liq.MPOS > liq.MMAX;
-  liq.MPART = joint ? 1_d : 0.50_d;
   ReadSections(declarants, family, liq);
 
   const int declarant = declarants.empty() ? 0 : declarants.front() - '0';

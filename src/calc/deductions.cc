@@ -20,7 +20,7 @@ Decimal Bases(const Liquidation& liq) { return liq.A_LIQUI[33] + liq.A_LIQUI[39]
 // start at element 17; a community not listed has none.
 constexpr std::pair<int, int> kRegionalElements[] = {
     {16, 23}, {13, 25}, {6, 25}, {4, 27}, {9, 27}, {12, 27}, {10, 28}, {7, 29},
-    {11, 29}, {1, 31},  {3, 31}, {5, 32}, {2, 34}, {8, 36},  {17, 42},
+    {11, 29}, {1, 31},  {3, 31}, {5, 32}, {2, 34}, {8, 36},  {17, 43},
 };
 
 int LastRegionalElement(int comunidad) {
@@ -42,25 +42,34 @@ void HeritageDeduction(Liquidation& liq) {
   liq.A_LIQUI[62] = Round2((base > limit ? limit : base) * 0.15_d);
 }
 
-// A class of gifts: `low` percent of a base up to 150; above it a fixed part
-// for the first 150 and `high` percent of the excess. A recurring-gift flag
-// replaces both rates.
+// A class of gifts: `low` percent of what falls in the 150 band that all
+// gifts share, `high` percent of the rest, or `recurring` percent of the rest
+// when the taxpayer flagged the gifts as recurring.
 struct GiftClass {
   Decimal low;
   Decimal high;
-  Decimal fixed;
-  Decimal flagged;
+  Decimal recurring;
 };
 
-// The deduction of gifts of `base` when only `counted` of them fits in the
-// limit. A counted part below the 150 floor earns the low rate alone: the
-// fixed part of the floor is never granted beyond what fits.
-Decimal GiftDeduction(const GiftClass& c, bool flagged, Decimal base, Decimal counted) {
-  const bool tiered = base > 150_d && counted >= 150_d;
-  const Decimal rate = flagged ? c.flagged : (base > 150_d ? c.high : c.low);
-  if (tiered) return c.fixed + Round2((counted - 150_d) * rate / 100_d);
-  return Round2(Positive(counted) * (flagged ? c.flagged : c.low) / 100_d);
-}
+// The first 150 of the gifts counted in both classes together take the low
+// rates, first class first.
+class GiftBand {
+ public:
+  // The deduction of `counted` gifts of class `c` (already cut to the limit
+  // or the room): the part that still fits in the band at the low rate, the
+  // rest at the high or recurring rate. A limit below 150 thus earns the low
+  // rate alone.
+  Decimal Deduct(const GiftClass& c, bool recurring, Decimal counted) {
+    counted = Positive(counted);
+    const Decimal banded = Min(counted, left_);
+    left_ -= banded;
+    const Decimal rest_rate = recurring ? c.recurring : c.high;
+    return Round2((banded * c.low + (counted - banded) * rest_rate) / 100_d);
+  }
+
+ private:
+  Decimal left_ = 150_d;
+};
 
 // Gifts, first and second class, then the fixed-rate gifts, sharing a room.
 void GiftDeductions(Liquidation& liq) {
@@ -68,18 +77,17 @@ void GiftDeductions(Liquidation& liq) {
   auto& od = liq.A_OD_BASE;
   const Decimal bases = Bases(liq);
   const Decimal tenth = Round2(bases * 0.10_d);
+  GiftBand band;
 
-  const GiftClass first{80_d, 35_d, 120_d, 40_d};
   const Decimal g1 = od[12];
   const Decimal limit = Positive(Round2(bases * 0.15_d));
   const Decimal counted1 = g1 > limit ? limit : g1;
-  s[67] = GiftDeduction(first, od[14] == 40_d, g1, counted1);
+  s[67] = band.Deduct({80_d, 35_d, 40_d}, od[14] == 40_d, counted1);
   Decimal room = Positive(tenth - counted1);
 
-  const GiftClass second{75_d, 30_d, 112.50_d, 35_d};
   const Decimal g2 = od[13];
   const Decimal counted2 = g2 > room ? room : g2;
-  s[68] = GiftDeduction(second, od[15] == 35_d, g2, counted2);
+  s[68] = band.Deduct({75_d, 30_d, 35_d}, od[15] == 35_d, counted2);
   room -= counted2;
 
   od[11] = Min(od[11], 600_d);
@@ -244,7 +252,8 @@ void ComputeDeductionsAndResult(Liquidation& liq) {
 
   s[73] = s[122] + s[124] + s[59] + s[135];
   const Decimal incentive_base = Positive(s[50] - s[73]);
-  s[73] += s[67] + s[68] + s[115] + s[49] + s[72] + s[116] + s[117];
+  // The heritage deduction comes off both quotas like the gifts.
+  s[73] += s[62] + s[67] + s[68] + s[115] + s[49] + s[72] + s[116] + s[117];
   BusinessIncentives(incentive_base, s[50] - s[73], liq);
   s[73] += s[63] + s[64] + s[48] + s[158];
 

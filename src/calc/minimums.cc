@@ -216,6 +216,7 @@ class FamilyMinimums {
 
 void ComputeMinimums(const FamilyData& family, const store::Record& taxpayer, bool joint,
                      int declarant, Liquidation& liq) {
+  liq.MPART = joint ? 1_d : 0.50_d;
   AddPersonal(liq, taxpayer);
   const store::Record* header = family.Header();
   if (header == nullptr) return;

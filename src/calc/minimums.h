@@ -16,7 +16,8 @@ namespace tribolex::calc {
 // individual liquidation (1..8); only 1, 2 and the joint liquidation have
 // descendants and ascendants, read from the family header (children
 // HIJOn*, relatives OTROn*, CONYU*), a filing child's BASEGEN, BASEESP and
-// OBLDEC from its own record. Reads liq.MCOMUNIDAD, liq.MPART and the year of
+// OBLDEC from its own record. Sets liq.MPART, the share of a dependant of
+// both spouses (1 joint, 0.50 individual); reads liq.MCOMUNIDAD and the year of
 // liq.MRENPERFIN. An empty birth date passes no age test. A negative RED
 // count of other persons entitled to a relative's minimum counts as 0.
 void ComputeMinimums(const FamilyData& family, const store::Record& taxpayer, bool joint,

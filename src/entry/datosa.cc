@@ -1,5 +1,6 @@
 #include "entry/datosa.h"
 
+#include "entry/element_fields.h"
 #include "entry/employment_rules.h"
 #include "platform/cp850.h"
 #include "shell/field_routines.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr const char* kAmount = "9999,999.99";
 
-struct AmountPlace {
-  int k, row, col;
-};
-
 // Form fields of the amounts, by group, in reading order.
 constexpr AmountPlace kGroup1[] = {{2, 8, 51}, {4, 8, 67}};
 constexpr AmountPlace kGroup2[] = {{1, 10, 27}, {3, 10, 39}, {14, 10, 51}, {5, 10, 67}};
@@ -32,10 +29,7 @@ constexpr AmountPlace kTotals[] = {{2, 8, 51},   {4, 8, 67},   {1, 10, 27}, {3, 
                                    {17, 13, 67}, {7, 14, 30},  {9, 14, 67}, {10, 16, 55},
                                    {11, 17, 55}, {12, 18, 55}, {13, 19, 55}};
 
-Decimal& Entry(IncomeEntry& e, int k) {
-  if (static_cast<int>(e.A_ELEMENTO.size()) < k) e.A_ELEMENTO.resize(static_cast<size_t>(k));
-  return e.A_ELEMENTO[static_cast<size_t>(k - 1)];
-}
+Decimal& Entry(IncomeEntry& e, int k) { return AmountRef(e.A_ELEMENTO, k); }
 
 void ShowLineTotals(IncomeEntry& e, const EmploymentTotals& t) {
   e.s().Say(15, 67, shell::FormatNumber(t.full_income, kAmount));
@@ -45,13 +39,7 @@ void ShowLineTotals(IncomeEntry& e, const EmploymentTotals& t) {
 
 Binding SubField(IncomeEntry& e, int subfield) {
   const size_t i = static_cast<size_t>(subfield - 1);
-  const int width = kEmploymentLayout[i].width;
-  return Binding::Text([&e, i] { return e.A_TEXTOELE[i]; },
-                       [&e, i, width](const std::string& v) { e.A_TEXTOELE[i] = PadTo(v, width); });
-}
-
-Binding AmountOf(IncomeEntry& e, int k) {
-  return Binding::Number([&e, k] { return Entry(e, k); }, [&e, k](Decimal v) { Entry(e, k) = v; });
+  return SubFieldOf(e, i, kEmploymentLayout[i].width);
 }
 
 void AddAmounts(IncomeEntry& e, std::span<const AmountPlace> places) {

@@ -4,13 +4,8 @@ namespace tribolex::entry {
 namespace {
 
 Decimal R2(Decimal x) { return x.RoundHalfAwayFromZero(2); }
-Decimal At(const Amounts& a, int k) {
-  return k - 1 < static_cast<int>(a.size()) ? a[static_cast<size_t>(k - 1)] : Decimal();
-}
-void Put(Amounts& a, int k, Decimal v) {
-  if (static_cast<int>(a.size()) < k) a.resize(static_cast<size_t>(k));
-  a[static_cast<size_t>(k - 1)] = v;
-}
+Decimal At(const Amounts& a, int k) { return AmountAt(a, k); }
+void Put(Amounts& a, int k, Decimal v) { SetAmount(a, k, v); }
 
 }  // namespace
 

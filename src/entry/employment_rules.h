@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/amounts.h"
 #include "entry/element_text.h"
 #include "store/decimal.h"
 
@@ -20,9 +21,6 @@ inline constexpr TextField kEmploymentLayout[] = {{1, 30}, {31, 1}, {32, 20}, {5
 // element and on the declarant's totals.
 inline constexpr Decimal kExpense12Cap = Decimal::FromCents(50000);
 inline constexpr Decimal kExpense13Cap = Decimal::FromCents(30000);
-
-// Amounts are the element's A_ELEMENTO: entry k at index k - 1, 18 of them.
-using Amounts = std::vector<Decimal>;
 
 // Leaving text sub-field `subfield` (1-based): 4 and 5 set entry 15 to 1
 // when sub-field 5 is "1", else 0. Other sub-fields change nothing.

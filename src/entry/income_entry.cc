@@ -8,6 +8,9 @@
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/datosa.h"
+#include "entry/datosb.h"
+#include "entry/datosc.h"
+#include "entry/datosd.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
 #include "entry/income_sections.h"
@@ -84,6 +87,10 @@ IncomeEntry::IncomeEntry(shell::Program& p)
         return s().console().ReadKey(seconds) != key::kNone;
       }) {
   procedures.try_emplace("DATOSA", DATOSA);
+  procedures.try_emplace("DATOSB", DATOSB);
+  procedures.try_emplace("DATOSC1", DATOSC1);
+  procedures.try_emplace("DATOSC2", DATOSC2);
+  procedures.try_emplace("DATOSD", DATOSD);
 }
 
 void ENTRAREN(shell::Program& p) {

@@ -194,9 +194,9 @@ TEST(AccumulationTest, CommonElementsCountHalfForEachSpouseRoundedPerElement) {
   EXPECT_EQ(Liquidate(f, "12").A_LIQUI[101], 7.04_d);
   // A sum of fields is halved and rounded once: 0.02 x 0.50 = 0.01, not
   // 0.01 + 0.01 from halving each field.
-  FamilyData sums = Family({Make(0, "A ", {{2, 0.01_d}, {3, 0.01_d}}),
-                            Make(0, "C1", {{8, 0.01_d}, {9, 0.01_d}})},
-                           /*couple=*/true);
+  FamilyData sums =
+      Family({Make(0, "A ", {{2, 0.01_d}, {3, 0.01_d}}), Make(0, "C1", {{8, 0.01_d}, {9, 0.01_d}})},
+             /*couple=*/true);
   EXPECT_EQ(Liquidate(sums, "1").A_LIQUI[79], 0.01_d);
   EXPECT_EQ(Liquidate(sums, "2").A_LIQUI[10], 0.01_d);
   EXPECT_EQ(Liquidate(sums, "12").A_LIQUI[10], 0.02_d);
@@ -288,6 +288,26 @@ TEST(AccumulationTest, EmployerContributionsFeedTheSchemeLimits) {
   EXPECT_EQ(liq.A_PLAND1[1], 300_d);
   EXPECT_EQ(liq.A_LIQUI[30], 1500_d);
   EXPECT_EQ(liq.A_APARTADO[27], 1);
+}
+
+// The employer contributions V17 and V18 are part of the net employment
+// income; the 30 % limit counts them once, through it.
+TEST(AccumulationTest, EmployerContributionsCountOnceForTheThirtyPerCentLimit) {
+  struct Case {
+    const char* what;
+    Values values;
+    Decimal counted;  // A_TRA_REG: the net less the 2000 allowance
+  } cases[] = {
+      {"dependency contributions V18", {{4, 20500_d}, {18, 2000_d}}, 20500_d},
+      {"contributions V17", {{4, 20500_d}, {17, 2000_d}}, 20500_d},
+      {"both, with expenses", {{4, 20000_d}, {17, 1000_d}, {18, 2000_d}, {10, 500_d}}, 20500_d},
+      {"no employer contributions", {{4, 22500_d}}, 20500_d},
+  };
+  for (const Case& c : cases) {
+    Liquidation liq = Liquidate(Family({Make(1, "A ", c.values)}));
+    EXPECT_EQ(liq.A_TRA_REG[1], c.counted) << c.what;
+    EXPECT_EQ(liq.A_LIQUI[6], c.counted) << c.what;  // the same net in the base
+  }
 }
 
 TEST(AccumulationTest, JointLiquidationWorkedThrough) {

@@ -265,8 +265,14 @@ TEST(ObligationTest, DecidesWhoMustDeclare) {
       {"15000 from two payers, the second 2000", {{1, 15000_d}}, 2, 13000_d, "-", {}, "-", "+"},
       {"15000 from two payers, the second 1500", {{1, 15000_d}}, 2, 13500_d, "-", {}, "-", "-"},
       {"pension above 12000", {{1, 12000.01_d}}, 1, 12000.01_d, "+", {}, "-", "+"},
-      {"imputed income alone is outside the small-income test",
-       {{101, 600_d}, {123, 400.01_d}}, 0, 0_d, "-", {}, "-", "-"},
+      // Imputed rents above 1000 oblige even when nothing else would: the
+      // small-income test no longer lets this case off ("-" before).
+      {"imputed income above 1000 alone", {{101, 600_d}, {123, 400.01_d}}, 0, 0_d, "-", {}, "-",
+       "+"},
+      {"imputed rents of 1500 alone", {{101, 1500_d}}, 0, 0_d, "-", {}, "-", "+"},
+      {"imputed rents of 1000.01 alone", {{101, 1000.01_d}}, 0, 0_d, "-", {}, "-", "+"},
+      {"imputed rents of 1000 alone", {{101, 1000_d}}, 0, 0_d, "-", {}, "-", "-"},
+      {"imputed rents of 546.90 alone", {{101, 546.90_d}}, 0, 0_d, "-", {}, "-", "-"},
       {"past it, imputed income and capital without withholding above 1000",
        {{101, 600_d}, {123, 400.01_d}, {94, 500_d}}, 0, 0_d, "-", {}, "-", "+"},
       {"capital income and gains above 1600",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "calc/accumulation.h"
 #include "family_fixture.h"
 #include "household.h"
@@ -127,6 +129,85 @@ TEST(CalcudedTest, JointReturnReadsTheDeductionSections) {
   EXPECT_EQ(own.A_OD_BASE[1], 1000_d);
   EXPECT_EQ(own.A_LIQUI[29], 0_d);
   EXPECT_EQ(own.A_LIQUI[155], 0_d);
+}
+
+// The pension-scheme reduction within 30 % of the net employment income,
+// 20500 with or without 2000 of employer contributions in it: an excess of
+// 2000 carried from 2016 (J1 V2) and 5000 of own contributions are cut to
+// round(20500 x 0.30) = 6150, the earlier excess first. A general loss of
+// 1900 of second-group capital income leaves a general base of 18600.
+TEST(CalcudedTest, PensionReductionLimitCountsEmployerContributionsOnce) {
+  struct Case {
+    const char* what;
+    Decimal v4, v17, v18;
+  } cases[] = {
+      {"2000 of employer contributions in V18", 20500_d, 0_d, 2000_d},
+      {"2000 of employer contributions in V17", 20500_d, 2000_d, 0_d},
+      {"no employer contributions", 22500_d, 0_d, 0_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Household h(12);
+    const FamilyData family = h.Build({Element(1, "A ", {{4, c.v4}, {17, c.v17}, {18, c.v18}}),
+                                       Element(1, "C2", {{8, 100_d}, {23, 2000_d}}),
+                                       Element(1, "J1", {{1, 5000_d}, {2, 2000_d}})});
+    const Liquidation liq = Liquidate(family, "1", false, "SI");
+    const auto& s = liq.A_LIQUI;
+    EXPECT_EQ(s[6], 20500_d);
+    EXPECT_EQ(s[28], 18600_d);
+    EXPECT_EQ(s[30], 6150_d);   // 2000 + 4150; 6750 when counted twice
+    EXPECT_EQ(s[33], 12450_d);  // 18600 - 6150
+  }
+}
+
+// A Madrid declarant with a general base of 35460, 10000 paid for the home
+// loan in the transitional regime (9040 x 15 % = 1356) and 1000 invested in
+// historical heritage (15 %, within 10 % of the bases). State quota 3883.60
+// and regional 3718.26 before the deductions, half of each from each.
+TEST(CalcudedTest, HeritageDeductionComesOffBothQuotas) {
+  struct Case {
+    Decimal invested, slot62, state, regional;
+  } cases[] = {
+      {1000_d, 150_d, 3130.60_d, 2965.26_d},  // 3883.60 - 678 - 75
+      {0_d, 0_d, 3205.60_d, 3040.26_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.invested.ToString());
+    Household h(12);
+    const FamilyData family = h.Build(
+        {Element(1, "A ", {{4, 37460_d}}), Element(1, "OD", {{2, 10000_d}, {9, c.invested}})});
+    const Liquidation liq = Liquidate(family, "1", false);
+    const auto& s = liq.A_LIQUI;
+    EXPECT_EQ(s[33], 35460_d);
+    EXPECT_EQ(s[62], c.slot62);
+    EXPECT_EQ(s[134], c.state);
+    EXPECT_EQ(s[133], c.regional);
+    EXPECT_EQ(s[74], c.state + c.regional);
+  }
+}
+
+// A "DA" element with its 27 amount lines holding 1 to 27: each community
+// deducts its own lines, Valencia all 27.
+TEST(CalcudedTest, RegionalDeductionsTakeTheCommunitysLines) {
+  struct Case {
+    int comunidad;
+    Decimal slot90;
+  } cases[] = {
+      {17, 378_d},  // 1 + ... + 27 (351 when the 27th line was left out)
+      {8, 210_d},   // lines 1 to 20
+      {16, 28_d},   // lines 1 to 7
+      {14, 0_d},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comunidad);
+    store::Record da = Element(1, "DA", {});
+    for (int n = 1; n <= 27; ++n)
+      ASSERT_TRUE(da.SetNumber("VALOR" + std::to_string(n), Decimal::FromInt(n)).ok());
+    Household h(c.comunidad);
+    const Liquidation liq = Liquidate(h.Build({Element(1, "A ", {{4, 40000_d}}), da}), "1", false);
+    EXPECT_EQ(liq.A_OD_BASE[43], 27_d);
+    EXPECT_EQ(liq.A_LIQUI[90], c.slot90);
+  }
 }
 
 TEST(CalcudedTest, ItemisedOrLumpedReductions) {

@@ -29,22 +29,43 @@ TEST(DeductionsTest, Gifts) {
        80_d, 0_d, 0_d, 0_d},
       {"first class above 150", 100000_d, 1000_d, 0_d, 0_d, 0_d, 0_d, 0_d,  //
        417.50_d, 0_d, 0_d, 0_d},
-      {"recurring gifts: 40 % replaces the 80 %", 100000_d, 100_d, 40_d, 0_d, 0_d, 0_d, 0_d,  //
-       40_d, 0_d, 0_d, 0_d},
+      // The recurring rate replaces only the rate above 150: the first 150
+      // keep 80 % and 75 % (40.00 and 35.00 before).
+      {"recurring gifts: the first 150 keep 80 %", 100000_d, 100_d, 40_d, 0_d, 0_d, 0_d, 0_d,  //
+       80_d, 0_d, 0_d, 0_d},
+      {"recurring gifts above 150: 40 % of the rest", 100000_d, 1000_d, 40_d, 0_d, 0_d, 0_d,
+       0_d,  //
+       460_d, 0_d, 0_d, 0_d},
       {"second class", 100000_d, 0_d, 0_d, 1000_d, 0_d, 0_d, 0_d,  //
        0_d, 367.50_d, 0_d, 0_d},
       {"second class recurring", 100000_d, 0_d, 0_d, 100_d, 35_d, 0_d, 0_d,  //
-       0_d, 35_d, 0_d, 0_d},
+       0_d, 75_d, 0_d, 0_d},
+      {"second class recurring above 150: 35 % of the rest", 100000_d, 0_d, 0_d, 1000_d, 35_d, 0_d,
+       0_d,  //
+       0_d, 410_d, 0_d, 0_d},
+      // One 150 band for all gifts, first class first: 50 x 75 % + 150 x 30 %.
+      {"one band for both classes", 100000_d, 100_d, 0_d, 200_d, 0_d, 0_d, 0_d,  //
+       80_d, 82.50_d, 0_d, 0_d},
+      {"first class fills the band", 100000_d, 200_d, 0_d, 100_d, 0_d, 0_d, 0_d,  //
+       137.50_d, 30_d, 0_d, 0_d},
+      {"one band, both recurring", 100000_d, 100_d, 40_d, 200_d, 35_d, 0_d, 0_d,  //
+       80_d, 90_d, 0_d, 0_d},
       // 15 % of 10000 is 1500; the room of 10 % is then used up.
       {"first class above the limit", 10000_d, 2000_d, 0_d, 1000_d, 0_d, 100_d, 100_d,  //
        592.50_d, 0_d, 0_d, 0_d},
-      // Room 1000 - 500 - 300 = 200 for the party gifts (capped at 600).
+      // Room 1000 - 500 - 300 = 200 for the party gifts (capped at 600). The
+      // first class used the one 150 band: the second takes 30 % of all
+      // (157.50 when each class had a band of its own).
       {"classes share the room", 10000_d, 500_d, 0_d, 300_d, 0_d, 700_d, 100_d,  //
-       242.50_d, 157.50_d, 40_d, 0_d},
+       242.50_d, 90_d, 40_d, 0_d},
       {"fixed-rate gifts within the room", 100000_d, 0_d, 0_d, 0_d, 0_d, 500_d, 1000_d,  //
        0_d, 0_d, 100_d, 100_d},
+      {"party gifts capped at 600", 100000_d, 0_d, 0_d, 0_d, 0_d, 1000_d, 0_d,  //
+       0_d, 0_d, 120_d, 0_d},
       // A limit below the 150 floor earns 80 % of the limit, nothing more.
       {"limit below the floor", 800_d, 1000_d, 0_d, 0_d, 0_d, 0_d, 0_d,  //
+       96_d, 0_d, 0_d, 0_d},
+      {"limit below the floor, recurring", 800_d, 1000_d, 40_d, 0_d, 0_d, 0_d, 0_d,  //
        96_d, 0_d, 0_d, 0_d},
   };
   for (const auto& c : cases) {

@@ -131,6 +131,27 @@ TEST(AbsorbMinimumsTest, GeneralBaseFirstThenSavings) {
   EXPECT_EQ(s[178], 2105_d);
   EXPECT_EQ(s[34], 4000_d);
 
+  // The same minimums, state 5550 and regional 6105, spread over every kind:
+  // personal, descendants, ascendants and disability.
+  Liquidation spread;
+  auto& t = spread.A_LIQUI;
+  t[33] = 5000_d;
+  t[150] = 1000_d;
+  t[39] = 3000_d;
+  for (auto [slot, amount] : {std::pair{40, 3000_d},
+                              {41, 1500_d},
+                              {44, 800_d},
+                              {45, 250_d},
+                              {43, 3000_d},
+                              {176, 2000_d},
+                              {201, 1000_d},
+                              {202, 105_d}}) {
+    t[slot] = amount;
+  }
+  AbsorbMinimums(spread);
+  EXPECT_EQ(t[119], 1550_d);
+  EXPECT_EQ(t[178], 2105_d);
+
   Liquidation negative;
   negative.A_LIQUI[33] = -10_d;
   negative.A_LIQUI[150] = 500_d;

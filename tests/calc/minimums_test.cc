@@ -16,7 +16,6 @@ Liquidation Minimums(Household& h, int declarant) {
   Liquidation liq;
   liq.MCOMUNIDAD = static_cast<int>(family.Header()->GetNumber("COMUNIDAD").IntegerPart());
   const bool joint = declarant == 0;
-  liq.MPART = joint ? 1_d : 0.50_d;
   const store::Record* taxpayer = joint ? family.Header() : family.Declarant(declarant);
   ComputeMinimums(family, *taxpayer, joint, declarant, liq);
   return liq;

@@ -221,8 +221,9 @@ TEST_F(RentextoTest, SectionAndInvoiceLabelsLeaveTheFieldsFree) {
     }
   }
   const std::pair<const char*, const std::vector<Field>*> pages[] = {
-      {"D1", &direct}, {"D2", &simplified}, {"D4", &modules}, {"D5", &agricultural},
-      {"OD", &state},  {"DA", &regional},   {"fa", &invoice}};
+      {"D1", &direct},  {"D2", &simplified}, {"D4", &modules}, {"D5", &agricultural},
+      {"OD", &state},   {"DA", &regional},   {"fa", &invoice}, {"B ", &property},
+      {"C1", &savings}, {"C2", &general}};
   for (const auto& [key, fields] : pages) {
     for (const Field& field : *fields) ExpectBlank(Row(key, 0, field.row), field, key);
   }

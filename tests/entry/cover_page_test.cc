@@ -27,12 +27,12 @@ const std::string E = "<Enter>";
 
 // Keys of the first screen of a new family: period kept, declarant with
 // the NIF typed without its letter (refused, then accepted as corrected),
-// communities 14 and 15 refused before 21, address, spouse, and the
+// communities 14, 15 and 22 refused before 21, address, spouse, and the
 // complementary data of both.
 std::string NewFirstScreen() {
   return E +                                                                 // period 31-12-17
          E + "1234567" + E + E + "GARCIA PEREZ JUAN" + E + E + E +           // class, NIF, name
-         "14<Dump>" + "15" + "21" + "G" +                                    // community, regime
+         "14<Dump>" + "15" + "22" + "21" + "G" +                             // community, regime
          "1" + "04031970" + "ESP" + E +                                      // declarant's data
          "CALLE" + "MAYOR" + E + "12" + E + "<PgDn>" +                       // address
          "+" + "12345678Z" + E + "LOPEZ RUIZ ANA" + E + E + "1" + "9" + E +  // spouse
@@ -41,11 +41,13 @@ std::string NewFirstScreen() {
 }
 
 // Keys of the second screen: child 1 with income, child 2 without a
-// return, no relatives, no other parent or representative; accepted.
+// return (death on 31-12 refused, 30-12 taken), no relatives, no other
+// parent or representative; accepted.
 std::string NewSecondScreen() {
   std::string keys = "+" + std::string("11111111H") + E + "GARCIA LOPEZ EVA" + E + "0" + E + "0" +
                      E + "2" + "02012000" + E + E + E + E;
-  keys += "-" + E + "GARCIA LOPEZ LUIS" + E + "0" + E + "1" + E + "1" + "03032005" + E + E + E + E;
+  keys += "-" + E + "GARCIA LOPEZ LUIS" + E + "0" + E + "1" + E + "1" + "03032005" + E +
+          "31122017<Home>30122017" + E + E;
   for (int i = 0; i < 4; ++i) keys += E;  // children 3-6
   for (int i = 0; i < 4; ++i) keys += E;  // relatives
   keys += E + E;                          // other parent, representative
@@ -128,6 +130,7 @@ TEST(CoverPageTest, NewFamilyWithSpouseAndTwoChildren) {
   EXPECT_EQ(At(h, 126), "20000102");
   EXPECT_EQ(At(h, 135), "1");
   EXPECT_EQ(At(h, 136), "20050303");
+  EXPECT_EQ(At(h, 144), "20171230");  // death date of child 2
 
   const store::Record& d1 = family[1].second;
   EXPECT_EQ(Int(d1, "DECLANUM"), 1);

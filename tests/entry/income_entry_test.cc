@@ -192,9 +192,9 @@ TEST(IncomeEntry, ExpenseCapAppliesToTheDeclarantsTotal) {
 
 TEST(IncomeEntry, EmploymentOffersOnlyTheIndividualDeclarants) {
   IncomeFixture f;
-  // "0" is refused for "A "; section "C " (real estate) takes it but its form
-  // is not available yet and nothing is written.
-  Screens s = f.Run("A<Enter>0<Dump>-C<Enter>0<Dump><Enter>--");
+  // "0" is refused for "A "; section "E6" (attributed income) takes it but
+  // its form is not available yet and nothing is written.
+  Screens s = f.Run("A<Enter>0<Dump>-E6<Enter>0<Dump><Enter>--");
   ASSERT_EQ(s.size(), 3u);
   EXPECT_TRUE(Contains(s[0], 23, "¿DECLARANTE?"));
   EXPECT_TRUE(Contains(s[0], 23, "/ [1/2] Declarantes"));

@@ -17,6 +17,7 @@ TEST(Cp850Test, SpanishAndFrameCharactersHaveTheirCodePageBytes) {
             "\xA8\xA4\xA5\xA0\x82\xA1\xA2\xA3\xB5\x90\xD6\xE0\xE9\x81\xAD");
   EXPECT_EQ(Utf8ToCp850("╔═╗║╝═╚║░"), "\xC9\xCD\xBB\xBA\xBC\xCD\xC8\xBA\xB0");
   EXPECT_EQ(Cp850ToUtf8("\xA8 OPCION ?"), "¿ OPCION ?");
+  EXPECT_EQ(Utf8ToCp850("COL·LEGI"), "COL\xFALEGI");  // Catalan middle dot
 }
 
 TEST(Cp850Test, MissingCharactersAndBrokenUtf8BecomeTheReplacement) {
@@ -26,9 +27,9 @@ TEST(Cp850Test, MissingCharactersAndBrokenUtf8BecomeTheReplacement) {
 }
 
 TEST(Cp850Test, UpperCaseCoversAccentedLetters) {
-  std::string text = Utf8ToCp850("peña ñandú árbol");
+  std::string text = Utf8ToCp850("peña ñandú árbol mercè");
   for (char& c : text) c = Cp850Upper(c);
-  EXPECT_EQ(Cp850ToUtf8(text), "PEÑA ÑANDÚ ÁRBOL");
+  EXPECT_EQ(Cp850ToUtf8(text), "PEÑA ÑANDÚ ÁRBOL MERCÈ");
 }
 
 }  // namespace

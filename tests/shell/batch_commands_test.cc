@@ -307,5 +307,53 @@ TEST_F(BatchTest, DamagedTablesAreReportedNeverReadAsZero) {
   }
 }
 
+// Families of the tax agency's worked examples, a Madrid taxpayer born in
+// 1970 with the given elements: the finished return gives the agency's figures.
+TEST_F(BatchTest, FinishGivesTheAgencysWorkedExamples) {
+  struct Case {
+    const char* what;
+    const char* elements;
+    std::vector<std::string> figures;
+  } cases[] = {
+      // 30 % of the net 20500, employer contributions counted once.
+      {"pension-scheme limit",
+       R"({"DECLANUM": 1, "APARTADO": "A ", "ELEMENTO": 1, "VALOR4": 20500.00, "VALOR18": 2000.00},
+          {"DECLANUM": 1, "APARTADO": "C2", "ELEMENTO": 1, "VALOR8": 100.00, "VALOR23": 2000.00},
+          {"DECLANUM": 1, "APARTADO": "J1", "ELEMENTO": 1, "VALOR1": 5000.00, "VALOR2": 2000.00})",
+       {"\"30\": 6150.00,", "\"33\": 12450.00,"}},
+      // One 150 band: 100 x 80 %, then 50 x 75 % + 150 x 30 %.
+      {"gifts of both classes",
+       R"({"DECLANUM": 1, "APARTADO": "A ", "ELEMENTO": 1, "VALOR4": 30000.00},
+          {"DECLANUM": 1, "APARTADO": "OD", "ELEMENTO": 1, "VALOR12": 100.00, "VALOR13": 200.00})",
+       {"\"67\": 80.00,", "\"68\": 82.50,"}},
+      // General base 35460, a transitional home loan of 10000 and 1000
+      // invested in historical heritage.
+      {"heritage deduction",
+       R"({"DECLANUM": 1, "APARTADO": "A ", "ELEMENTO": 1, "VALOR4": 37460.00},
+          {"DECLANUM": 1, "APARTADO": "OD", "ELEMENTO": 1, "VALOR2": 10000.00, "VALOR9": 1000.00})",
+       {"\"62\": 150.00,", "\"134\": 3130.60,", "\"133\": 2965.26,", "\"74\": 6095.86,"}},
+      {"imputed rents of 1500",
+       R"({"DECLANUM": 1, "APARTADO": "B ", "ELEMENTO": 1, "VALOR1": 1500.00})",
+       {"\"101\": 1500.00,", "\"MOBLDEC\": \"+\""}},
+      {"imputed rents of 546.90",
+       R"({"DECLANUM": 1, "APARTADO": "B ", "ELEMENTO": 1, "VALOR1": 546.90})",
+       {"\"101\": 546.90,", "\"MOBLDEC\": \"-\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string json = std::string(R"({"family": 20, "records": [
+        {"DECLANUM": 0, "DECLANOM": "GOMEZ RUIZ, ANA", "COMUNIDAD": 12, "ELEDECLAR": " "},
+        {"DECLANUM": 1, "DECLANOM": "GOMEZ RUIZ, ANA", "DECLANAC": "1970-06-15"}],
+      "elements": [)") + c.elements +
+                             "]}";
+    ASSERT_EQ(Import(json).status, 0);
+    Run calc = Call(RunCalc, {"calc", Office().string(), "20", "--finish"});
+    ASSERT_EQ(calc.status, 0) << calc.err;
+    for (const std::string& figure : c.figures) {
+      EXPECT_NE(calc.out.find(figure), std::string::npos) << figure << "\n" << calc.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tribolex::shell

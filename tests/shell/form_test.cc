@@ -104,6 +104,7 @@ TEST(FormTest, PicturesFilterAndConvertTypedCharacters) {
     const char* expected;
   } cases[] = {
       {"!!!", "abñ", "ABÑ"},      {"999", "1a2b3", "123"},  // letters refused in digit positions
+      {"999", "1 23", "123"},                               // and blanks
       {"###", "+-x.", "+-."},     {"XXX", "a!ç", "a!ç"},
       {"@!", "peña", "PEÑA  "},    // whole field, variable width
       {"99-99", "1234", "12-34"},  // literals are skipped

@@ -53,6 +53,7 @@ TEST(DateTest, TwoDigitYearsFallBetween1920And2019) {
       {"01-01-00", Date{2000, 1, 1}},
       {"15-06-19", Date{2019, 6, 15}},
       {"29-02-2016", Date{2016, 2, 29}},  // four-digit years are taken as they are
+      {"29-02-2000", Date{2000, 2, 29}},  // a leap year, divisible by 400
       {"  -  -  ", Date{}},               // blank field
       {"29-02-17", std::nullopt},
       {"32-01-17", std::nullopt},

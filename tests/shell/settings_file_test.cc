@@ -107,6 +107,8 @@ TEST_F(SettingsFileTest, LoadIsAdditiveAndUnknownVariablesSurviveASave) {
   ASSERT_NE(find("MMEMTASA"), nullptr);
   EXPECT_EQ(find("MMEMTASA")->value.number, 0.10_d);
   ASSERT_NE(find("MMEMPUERTO"), nullptr);
+  ASSERT_NE(find("MMEMIVA"), nullptr);
+  EXPECT_EQ(find("MMEMIVA")->value.kind, 'N');  // a whole number stays a number
 
   Settings back;
   ASSERT_TRUE(LoadSettings(dir_ / "RENMEMOR.MEM", back).ok());

@@ -106,6 +106,7 @@ void ChildAppend(const std::filesystem::path& dir, int child) {
     ASSERT_TRUE(a.Write(AppendedItem(a, child, item)).ok());
     a.Unlock();
   }
+  EXPECT_EQ(areas.TakeNotices(), std::vector<std::string>{});  // no index was damaged
 }
 
 // Holds a lock (record `arg`, or the table when arg is 0) until told.
@@ -245,6 +246,7 @@ TEST_F(MultiProcessTest, EightProcessesAppendingAtOnceLoseNothing) {
       ASSERT_EQ(a.Get().GetNumber("ELEMENTO"), Decimal::FromInt(item)) << key;
     }
   }
+  EXPECT_EQ(areas.TakeNotices(), std::vector<std::string>{});  // no index was rebuilt
 }
 
 TEST_F(MultiProcessTest, LocksOfAnotherProcessExclude) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "shell/screen.h"
+
+namespace tribolex::shell {
+
+// Binds `key` to `action` (or unbinds it when the action is empty) for the
+// life of the object, then gives the key back the binding it had before:
+// lets a window opened from a field take Esc, "+" or Insert for itself
+// without losing the form's own bindings.
+class ScopedKey {
+ public:
+  ScopedKey(Screen& s, int key, KeyAction action) : s_(s), key_(key) {
+    if (const KeyAction* bound = s.KeyBinding(key)) saved_ = *bound;
+    if (action) {
+      s.SetKey(key, std::move(action));
+    } else {
+      s.UnsetKey(key);
+    }
+  }
+  ~ScopedKey() {
+    if (saved_) {
+      s_.SetKey(key_, *saved_);
+    } else {
+      s_.UnsetKey(key_);
+    }
+  }
+  ScopedKey(const ScopedKey&) = delete;
+  ScopedKey& operator=(const ScopedKey&) = delete;
+
+ private:
+  Screen& s_;
+  int key_;
+  std::optional<KeyAction> saved_;
+};
+
+}  // namespace tribolex::shell
