@@ -140,10 +140,13 @@ Result<std::optional<UndoJournal>> ReadJournal(const fs::path& path) {
 }
 
 Status RemoveJournal(const fs::path& path) {
+  // The folder is not forced: a removal lost to a power cut brings the
+  // journal back, and the family back to its state before the change,
+  // which is whole too.
   std::error_code ec;
   fs::remove(path, ec);
   if (ec) return Status::IOError(path.string() + ": " + ec.message());
-  return SyncFolder(path.parent_path());
+  return Status::Ok();
 }
 
 }  // namespace tribolex::store

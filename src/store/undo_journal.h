@@ -48,7 +48,7 @@ Result<UndoJournal> DecodeJournal(std::string_view bytes, const std::string& nam
 Status WriteJournal(const std::filesystem::path& path, const UndoJournal& journal);
 // The journal at `path`; nullopt when there is none.
 Result<std::optional<UndoJournal>> ReadJournal(const std::filesystem::path& path);
-// Removes the journal and forces the folder (the change is then final).
+// Removes the journal (the change is then final).
 Status RemoveJournal(const std::filesystem::path& path);
 
 }  // namespace tribolex::store
