@@ -156,7 +156,7 @@ TEST(FamilyChangeTest, AKillAtAnyWriteOfAnImportLeavesEveryFamilyBeforeOrAfter) 
             0);
   const std::string first = Export(base, 1), before = Export(base, 2);
   // A smaller family and a larger one: records deleted, records appended.
-  for (const auto& [name, elements] : {std::pair{"B", 3}, std::pair{"C", 10}}) {
+  for (const auto& [name, elements] : {std::pair{"B", 3}, std::pair{"C", 40}}) {
     const std::string input = write(std::string(name) + ".json", Version(name, elements));
     const std::vector<std::string> args = {program, "import", work.string(), input};
     std::string after;
