@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "calc/wealth_keys.h"
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
 #include "shell/family_select.h"
 #include "shell/picture.h"
-#include "shell/wealth_keys.h"
 
 namespace tribolex::finish {
 namespace {
@@ -129,7 +129,7 @@ void ENTELEME(shell::Program& p, shell::Visu& visu, shell::PagePrinter* page) {
     }
     std::string line = shell::FormatNumber(element.GetNumber("ELEMENTO"), "999") + "  " +
                        FormSectionCode(apartado) + "    " +
-                       shell::F_DEVUPA(element.GetText("CLAVE")) + "   " + element.GetText("TEXTO");
+                       calc::F_DEVUPA(element.GetText("CLAVE")) + "   " + element.GetText("TEXTO");
     line.resize(std::min<size_t>(line.size(), 78));
     listing.Line(line);
   }

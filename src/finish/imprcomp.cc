@@ -100,7 +100,7 @@ void IMPRCOMP(shell::Program& p) {
                         " -")) {
     return;
   }
-  std::unique_ptr<shell::ReportOutput> out = shell::OpenReportOutput(p, "COMPARA.TXT");
+  std::unique_ptr<shell::ReportOutput> out = shell::ReportOutput::Open(p, "COMPARA.TXT");
   if (!out) return;
   s.ClearMessage();
   s.Say(shell::kMessageRow, shell::kMessageCol, "IMPRIMIENDO . . .");

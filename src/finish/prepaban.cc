@@ -5,7 +5,6 @@
 #include <string>
 
 #include "finish/iban.h"
-#include "finish/scoped_key.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
@@ -15,6 +14,7 @@
 #include "shell/key_actions.h"
 #include "shell/program.h"
 #include "shell/prompts.h"
+#include "shell/scoped_key.h"
 
 namespace tribolex::finish {
 namespace {
@@ -67,7 +67,7 @@ bool EditAccount(shell::Screen& s, Parts& parts) {
                           {42, "####", "Sucursal"},          {47, "####", "Numero de Cuenta"},
                           {52, "####", "Numero de Cuenta"},  {57, "####", "Numero de Cuenta"}};
   s.run().MPASA = "-";
-  ScopedKey esc(s, platform::key::kEsc, shell::F_ESCAREN);
+  shell::ScopedKey esc(s, platform::key::kEsc, shell::F_ESCAREN);
   // A refused account stays in the last field with the refusal on row 23
   // (in place of the field's hint, which entering the field again shows).
   auto refused = std::make_shared<bool>(false);

@@ -3,5 +3,4 @@
 list(APPEND SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/finish_store.cc
   ${CMAKE_CURRENT_LIST_DIR}/report_output.cc
-  ${CMAKE_CURRENT_LIST_DIR}/wealth_keys.cc
 )

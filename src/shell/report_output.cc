@@ -7,25 +7,21 @@
 #include "platform/cp850.h"
 
 namespace tribolex::shell {
-namespace {
 
 using platform::cp850_literals::operator""_cp850;
 
-// Waits until the port is ready; false when the user gives up with "-".
-bool WaitUntilReady(Program& p, platform::PrinterPort& port) {
+bool PrinterReady(Screen& s, platform::PrinterPort& port) {
   while (!port.Ready()) {
-    p.screen.Beep();
-    p.screen.ClearMessage();
-    p.screen.Say(kMessageRow, kMessageCol, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp850);
-    if (p.screen.ReadKey() == '-') {
-      p.screen.ClearMessage();
+    s.Beep();
+    s.ClearMessage();
+    s.Say(kMessageRow, kMessageCol, "¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"_cp850);
+    if (s.ReadKey() == '-') {
+      s.ClearMessage();
       return false;
     }
   }
   return true;
 }
-
-}  // namespace
 
 ReportOutput::ReportOutput(Program& p, std::unique_ptr<platform::PrinterPort> port,
                            std::filesystem::path final_path)
@@ -46,26 +42,39 @@ ReportOutput::~ReportOutput() {
 
 Status ReportOutput::Send(std::string_view bytes) {
   if (port_) return port_->Write(bytes);
+  if (bytes.empty()) return Status::Ok();
   file_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  last_ = bytes.back();
   return file_ ? Status::Ok() : Status::IOError(temp_.string() + ": write failed");
+}
+
+void ReportOutput::EndSheet(int& MLIN) {
+  if (port_) {
+    page_.NewSheet();
+    MLIN = 0;
+  } else {
+    page_.Put(MLIN + 1, 0, std::string(79, '-'));
+    MLIN += 2;
+  }
 }
 
 Status ReportOutput::Close(bool eject) {
   if (closed_) return Status::Ok();
   closed_ = true;
+  if (!port_) return CloseTextFile();
+  if (eject) page_.NewSheet();
   Status status = page_.Flush();
-  if (port_) {
-    if (status.ok()) status = port_->Write(eject ? "\r\n\f" : "\r\n");
-    Status closed = port_->Close();
-    if (status.ok()) status = closed;
-    if (!status.ok()) ShowFailure(p_.screen, "ERROR DE IMPRESORA");
-    return status;
-  }
-  if (status.ok()) {
-    file_ << "\n";
-    file_.close();
-    if (!file_) status = Status::IOError(temp_.string() + ": write failed");
-  }
+  Status closed = port_->Close();
+  if (status.ok()) status = closed;
+  if (!status.ok()) ShowFailure(p_.screen, "ERROR DE IMPRESORA");
+  return status;
+}
+
+Status ReportOutput::CloseTextFile() {
+  Status status = page_.Flush();
+  if (status.ok() && last_ != '\n') status = Send("\n");
+  file_.close();
+  if (status.ok() && !file_) status = Status::IOError(temp_.string() + ": write failed");
   std::error_code ec;
   if (status.ok()) {
     std::filesystem::rename(temp_, final_, ec);
@@ -77,11 +86,14 @@ Status ReportOutput::Close(bool eject) {
     return status;
   }
   status = p_.viewer.Open(final_);
-  if (!status.ok()) ShowFailure(p_.screen, "NO SE PUDO ABRIR EL VISOR");
+  if (!status.ok()) {
+    ShowFailure(p_.screen,
+                "NO SE PUDO ABRIR EL VISOR; EL FICHERO QUEDA EN " + final_.filename().string());
+  }
   return status;
 }
 
-std::unique_ptr<ReportOutput> OpenReportOutput(Program& p, const std::string& file_name) {
+std::unique_ptr<ReportOutput> ReportOutput::Open(Program& p, const std::string& file_name) {
   std::unique_ptr<ReportOutput> out;
   if (p.settings().MMEMIMPWIN == "+") {
     const std::filesystem::path final_path = p.File(file_name);
@@ -101,13 +113,9 @@ std::unique_ptr<ReportOutput> OpenReportOutput(Program& p, const std::string& fi
     ShowFailure(p.screen, "IMPRESORA NO CONFIGURADA");
     return nullptr;
   }
-  if (p.settings().MMEMIMPRE == "+" && !WaitUntilReady(p, **port)) return nullptr;
+  if (p.settings().MMEMIMPRE == "+" && !PrinterReady(p.screen, **port)) return nullptr;
   out.reset(new ReportOutput(p, std::move(*port), {}));
-  std::string control =
-      "\x1b"
-      "C";
-  control += static_cast<char>(p.run().MLONG);
-  control += "\r";
+  const std::string control = {'\x1b', 'C', static_cast<char>(p.run().MLONG), '\r'};
   if (!out->port_->Write(control).ok()) {
     ShowFailure(p.screen, "ERROR DE IMPRESORA");
     return nullptr;

@@ -9,6 +9,7 @@
 #include "shell/declarant_select.h"
 #include "shell/page_prompt.h"
 #include "shell/picture.h"
+#include "shell/report_output.h"
 #include "shell/windows.h"
 #include "view/pages.h"
 
@@ -165,7 +166,7 @@ void ShowRequest(shell::Program& p, const ViewedReturn& r, const std::string& co
   p.areas.Select(shell::kSlotLista);
   if (out) {
     out->EndSheet(run.MLIN);
-    out->Close(p);
+    (void)out->Close(false);
   }
   s.console().Restore(menu);
 }
