@@ -1,8 +1,8 @@
 #include "app/batch_commands.h"
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
+#include "calc/family_loader.h"
 #include "calc/finishing.h"
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
@@ -75,7 +76,7 @@ Stored ReadFamily(store::WorkAreas& areas, int family) {
   }
   Area& renta = areas.Select(kSlotRenta);
   renta.SetOrder(kOrderRenta);
-  for (renta.Seek(FamilyKey(family));
+  for (renta.Seek(calc::FamilyKey(family));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == Decimal::FromInt(family);
        renta.Skip()) {
     stored.renta_recnos.push_back(renta.RecNo());
@@ -121,17 +122,9 @@ Status RaiseCounter(store::WorkAreas& areas, int family) {
   texto.GoTo(1);
   if (texto.Eof()) return Status::Ok();
   if (!texto.RECLOCK(0)) return LockError(texto, "RENTEXTO record 1");
-  std::string text = texto.Get().GetText("TEXTO");
-  if (text.size() < 63) text.resize(63, ' ');
-  const int counter =
-      static_cast<int>(Decimal::Parse(text.substr(60, 3)).value_or(Decimal()).IntegerPart());
+  const std::string text = texto.Get().GetText("TEXTO");
   Status s;
-  if (family > counter) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%3d", family);
-    text.replace(60, 3, digits);
-    s = texto.Replace("TEXTO", text);
-  }
+  if (family > FamilyCounterOf(text)) s = texto.Replace("TEXTO", WithFamilyCounter(text, family));
   texto.Unlock();
   return s;
 }
@@ -232,8 +225,7 @@ Status FinishReserved(store::WorkAreas& areas, const Stored& stored, calc::Famil
 // income passes first (the limit reads their results) unless the income tax
 // is not activated, then both wealth passes; the changed records are written
 // back under the family's reservation.
-Status FinishWealthReserved(store::WorkAreas& areas, const Stored& stored,
-                            calc::FamilyData& data) {
+Status FinishWealthReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
   return UnderReservation(areas, stored, data.RENTANUM(), [&]() -> Status {
     if (data.Header()->GetText("ELEDECLAR") != "0") {
       calc::Liquidation scratch;

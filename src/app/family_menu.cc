@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <string>
 
 #include "app/main_menu.h"
+#include "base/text.h"
 #include "platform/cp850.h"
 #include "shell/family_select.h"
 #include "shell/prompts.h"
@@ -13,10 +13,8 @@ using platform::cp850_literals::operator""_cp850;
 
 void ShowFamilyLine(Program& p) {
   Screen& s = p.screen;
-  char number[8];
-  std::snprintf(number, sizeof number, "%3d", p.run().MNUMERO);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, number);
+  s.Say(1, 17, Str(p.run().MNUMERO, 3));
   s.Say(1, 21, p.run().MNOMBRE);
 }
 
@@ -43,14 +41,22 @@ void FreeFamily(Program& p) {
 const EntryRoutine& FamilyRoutine(Program& p, char option) {
   EntryRoutines& r = p.routines;
   switch (option) {
-    case '1': return r.ENTRACAR;
-    case '2': return r.ENTRAREN;
-    case '3': return r.ENTRAPAT;
-    case '4': return r.ENTRAACA;
-    case '5': return r.ENTRAVIS;
-    case '6': return r.ENTVISPA;
-    case '7': return r.ENTESTAD;
-    default: return r.IMPRDIRE;
+    case '1':
+      return r.ENTRACAR;
+    case '2':
+      return r.ENTRAREN;
+    case '3':
+      return r.ENTRAPAT;
+    case '4':
+      return r.ENTRAACA;
+    case '5':
+      return r.ENTRAVIS;
+    case '6':
+      return r.ENTVISPA;
+    case '7':
+      return r.ENTESTAD;
+    default:
+      return r.IMPRDIRE;
   }
 }
 
@@ -98,9 +104,9 @@ void FamilyMenu(Program& p) {
   while (true) {
     MenuBackground(p, " 1.- PREPARAR DECLARACIONES ");
     ShowFamilyLine(p);
-    const char* options[] = {"[1] Datos de Carátula",     "[2] Datos de Renta",
-                             "[3] Datos de Patrimonio",   "[4] Acabar Declaraciones",
-                             "[5] Visualizar Renta",      "[6] Visualizar Patrimonio",
+    const char* options[] = {"[1] Datos de Carátula",      "[2] Datos de Renta",
+                             "[3] Datos de Patrimonio",    "[4] Acabar Declaraciones",
+                             "[5] Visualizar Renta",       "[6] Visualizar Patrimonio",
                              "[7] Visualizar Estadística", "[8] Impresión/Preparación Directa"};
     for (int i = 0; i < 8; ++i) p.screen.Say(5 + 2 * i, 18, platform::Utf8ToCp850(options[i]));
     const bool go = F_OPCION(p.screen, "12345678-");

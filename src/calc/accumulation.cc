@@ -535,11 +535,6 @@ void Reset(int positions, Liquidation& liq) {
   liq.A_PLA_NAC.Reset(positions);
 }
 
-std::string FamilyKey(int number) {
-  std::string key = std::to_string(number);
-  return key.size() < 3 ? std::string(3 - key.size(), ' ') + key : key;
-}
-
 void AccumulateGroup(const store::Record* group, int count, const store::Record* person,
                      const ElementFields& fields, Liquidation& liq) {
   const std::string code = fields.Section(group[0]);

@@ -1,10 +1,10 @@
 #include "entry/cover_page.h"
 
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
 #include "entry/area_cover_tables.h"
 #include "entry/cover_record.h"
 #include "entry/cover_windows.h"
@@ -27,7 +27,6 @@ using shell::F_WHEN;
 using shell::Screen;
 
 std::string Bangs(int n) { return std::string(n, '!'); }
-bool IsBlank(std::string_view v) { return v.find_first_not_of(' ') == std::string_view::npos; }
 std::string TrimRight(std::string v) {
   v.erase(v.find_last_not_of(' ') + 1);
   return v;

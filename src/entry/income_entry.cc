@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
 #include "calc/accumulation.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
@@ -48,8 +49,6 @@ namespace {
 constexpr int kFirstAmountField = 10;
 // Slot of the import tables.
 constexpr int kImportSlot = 7;
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
