@@ -1,7 +1,6 @@
 #include "app/batch_commands.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -17,6 +16,7 @@
 #include "calc/finishing.h"
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
+#include "platform/file.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
 #include "shell/finish_store.h"
@@ -150,14 +150,6 @@ Status ImportFamily(store::WorkAreas& areas, const FamilyDocument& doc) {
   areas.UnlockAll();
   if (s.ok()) s = areas.FlushAll();
   return s;
-}
-
-Result<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::NotFound(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Opens the tables of an installed folder for export and calc.
@@ -376,7 +368,7 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3) return Fail(err, "usage: tribolex import DIR FILE.json", 2);
   const fs::path dir = args[1];
-  auto text = ReadWholeFile(args[2]);
+  auto text = platform::ReadWholeFile(args[2]);
   if (!text.ok()) return Fail(err, text.status().message());
   if (!HasTables(dir)) {
     Status s = Install(dir);

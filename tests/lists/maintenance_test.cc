@@ -18,7 +18,6 @@
 #include "lists/family_delete.h"
 #include "platform/clock.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
@@ -26,6 +25,7 @@
 #include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
 #include "shipped/shipped_files.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::lists {
 namespace {
