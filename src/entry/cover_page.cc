@@ -401,9 +401,8 @@ void CoverPage::ReportError() {
   if (error_.ok()) return;
   s_.Beep();
   s_.ClearMessage();
-  s_.Say(
-      23, 4,
-      (Utf8ToCp850("¡ ") + error_.message()).substr(0, 52) + Utf8ToCp850(" Pulse una tecla ..."));
+  s_.Say(23, 4,
+         Utf8ToCp850("¡ ") + shell::FailureText(error_) + Utf8ToCp850(" ! Pulse una tecla ..."));
   s_.ReadKey();
   s_.ClearMessage();
 }

@@ -562,7 +562,7 @@ bool IncomeEntry::WriteElement(int first, int n) {
     }
   }
   if (!s.ok()) {
-    shell::ShowFailure(this->s(), "ERROR AL GRABAR: " + s.message().substr(0, 40));
+    shell::ShowFailure(this->s(), "ERROR AL GRABAR. " + shell::FailureText(s));
     return false;
   }
   if (blanked) {
