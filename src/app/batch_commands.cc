@@ -15,9 +15,11 @@
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
+#include "calc/family_loader.h"
 #include "calc/finishing.h"
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
+#include "platform/file.h"
 #include "shell/data_tables.h"
 #include "shell/family_change.h"
 #include "shell/family_lock.h"
@@ -80,7 +82,7 @@ Stored ReadFamily(store::WorkAreas& areas, int family) {
   }
   Area& renta = areas.Select(kSlotRenta);
   renta.SetOrder(kOrderRenta);
-  for (renta.Seek(FamilyKey(family));
+  for (renta.Seek(calc::FamilyKey(family));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == Decimal::FromInt(family);
        renta.Skip()) {
     stored.renta_recnos.push_back(renta.RecNo());
@@ -136,17 +138,9 @@ Status RaiseCounter(store::WorkAreas& areas, int family) {
   texto.GoTo(1);
   if (texto.Eof()) return Status::Ok();
   if (!texto.RECLOCK(0)) return LockError(texto, "RENTEXTO record 1");
-  std::string text = texto.Get().GetText("TEXTO");
-  if (text.size() < 63) text.resize(63, ' ');
-  const int counter =
-      static_cast<int>(Decimal::Parse(text.substr(60, 3)).value_or(Decimal()).IntegerPart());
+  const std::string text = texto.Get().GetText("TEXTO");
   Status s;
-  if (family > counter) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%3d", family);
-    text.replace(60, 3, digits);
-    s = texto.Replace("TEXTO", text);
-  }
+  if (family > FamilyCounterOf(text)) s = texto.Replace("TEXTO", WithFamilyCounter(text, family));
   texto.Unlock();
   return s;
 }
@@ -178,14 +172,6 @@ Status ImportFamily(store::WorkAreas& areas, const FamilyDocument& doc,
   areas.UnlockAll();
   if (s.ok()) s = change.Commit();
   return s;
-}
-
-Result<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::NotFound(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Opens the tables of an installed folder and rolls back the changes that
@@ -456,7 +442,7 @@ Status InstallWhenValid(const fs::path& dir, const std::string& json, const std:
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3) return Fail(err, "usage: tribolex import DIR FILE.json", 2);
   const fs::path dir = args[1];
-  auto text = ReadWholeFile(args[2]);
+  auto text = platform::ReadWholeFile(args[2]);
   if (!text.ok()) return Fail(err, text.status().message());
   std::vector<std::string> notices;
   Status s = InstallWhenValid(dir, *text, args[2]);

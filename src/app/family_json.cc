@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/json_value.h"
+#include "base/text.h"
 #include "calc/accumulation.h"
 #include "platform/cp850.h"
 
@@ -80,9 +81,7 @@ std::string StoreValue(const JsonValue& value, int index, Record* record) {
   return "unknown field kind";
 }
 
-bool IsBlank(const Record& r, const char* field) {
-  return r.GetText(field).find_first_not_of(' ') == std::string::npos;
-}
+bool IsBlank(const Record& r, const char* field) { return ::tribolex::IsBlank(r.GetText(field)); }
 
 // The fields whose values have a domain narrower than their picture: the
 // fault of `record` (an element, or a families-table record), or "" when it

@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <string>
 
 #include "app/main_menu.h"
+#include "base/text.h"
 #include "platform/cp850.h"
 #include "shell/family_lock.h"
 #include "shell/family_select.h"
@@ -14,10 +14,8 @@ using platform::cp850_literals::operator""_cp850;
 
 void ShowFamilyLine(Program& p) {
   Screen& s = p.screen;
-  char number[8];
-  std::snprintf(number, sizeof number, "%3d", p.run().MNUMERO);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, number);
+  s.Say(1, 17, Str(p.run().MNUMERO, 3));
   s.Say(1, 21, p.run().MNOMBRE);
 }
 

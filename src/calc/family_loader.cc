@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
+
 namespace tribolex::calc {
 namespace {
 
@@ -46,5 +48,7 @@ Result<StoredFamily> LoadFamily(store::Table& lista, store::Table& renta, int nu
   if (Status st = Collect(renta, number, &elements, nullptr); !st.ok()) return st;
   return StoredFamily{FamilyData(std::move(people), std::move(elements)), std::move(recnos)};
 }
+
+std::string FamilyKey(int family) { return Str(family, 3); }
 
 }  // namespace tribolex::calc

@@ -1,10 +1,10 @@
 #include "entry/cover_page.h"
 
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
 #include "entry/area_cover_tables.h"
 #include "entry/cover_record.h"
 #include "entry/cover_windows.h"
@@ -27,7 +27,6 @@ using shell::F_WHEN;
 using shell::Screen;
 
 std::string Bangs(int n) { return std::string(n, '!'); }
-bool IsBlank(std::string_view v) { return v.find_first_not_of(' ') == std::string_view::npos; }
 std::string TrimRight(std::string v) {
   v.erase(v.find_last_not_of(' ') + 1);
   return v;
@@ -406,9 +405,8 @@ void CoverPage::ReportError() {
   if (error_.ok()) return;
   s_.Beep();
   s_.ClearMessage();
-  s_.Say(
-      23, 4,
-      (Utf8ToCp850("¡ ") + error_.message()).substr(0, 52) + Utf8ToCp850(" Pulse una tecla ..."));
+  s_.Say(23, 4,
+         Utf8ToCp850("¡ ") + shell::FailureText(error_) + Utf8ToCp850(" ! Pulse una tecla ..."));
   s_.ReadKey();
   s_.ClearMessage();
 }

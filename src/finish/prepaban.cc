@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
+#include "calc/family_loader.h"
 #include "finish/iban.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
@@ -23,8 +25,6 @@ using platform::cp850_literals::operator""_cp850;
 using Parts = std::array<std::string, 6>;  // check digits, bank, branch, 3 x account
 
 constexpr int kTextoLength = 22;
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 Parts Split(std::string texto) {
   texto.resize(kTextoLength, ' ');
@@ -135,7 +135,7 @@ void DeclarantAccount(shell::Program& p) {
   shell::RunState& run = p.run();
   const char declarant = run.MDECLAR[0];
   store::Area& renta = p.areas.Select(shell::kSlotRenta);
-  const bool exists = renta.Seek(shell::FamilyKey(run.MNUMERO) + declarant + "BA");
+  const bool exists = renta.Seek(calc::FamilyKey(run.MNUMERO) + declarant + "BA");
   renta.ClearError();
   const uint32_t found = exists ? renta.RecNo() : 0;
   Parts parts = Split(exists ? renta.Get().GetText("TEXTO") : std::string());

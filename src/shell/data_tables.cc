@@ -1,10 +1,10 @@
 #include "shell/data_tables.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
 
@@ -83,10 +83,18 @@ Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
   return Status::Ok();
 }
 
-std::string FamilyKey(int family) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%3d", family);
-  return buf;
+int FamilyCounterOf(std::string_view texto) {
+  int counter = 0;
+  for (size_t i = 60; i < 63 && i < texto.size(); ++i) {
+    if (texto[i] >= '0' && texto[i] <= '9') counter = counter * 10 + (texto[i] - '0');
+  }
+  return counter;
+}
+
+std::string WithFamilyCounter(std::string texto, int family) {
+  if (texto.size() < 63) texto.resize(63, ' ');
+  texto.replace(60, 3, Str(family, 3));
+  return texto;
 }
 
 }  // namespace tribolex::shell

@@ -1,7 +1,6 @@
 #include "shell/family_select.h"
 
-#include <cstdio>
-
+#include "base/text.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 #include "shell/family_lock.h"
@@ -85,12 +84,6 @@ void AskFamily(Screen& s) {
   s.ResetConfirm();
 }
 
-std::string Number3(int number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d", number);
-  return text;
-}
-
 int IntField(const store::Record& record, std::string_view name) {
   return static_cast<int>(record.GetNumber(name).IntegerPart());
 }
@@ -98,7 +91,7 @@ int IntField(const store::Record& record, std::string_view name) {
 void ShowFamilyLine(Screen& s) {
   s.Blank(1, 1, 1, 78);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, Number3(s.run().MNUMERO));
+  s.Say(1, 17, Str(s.run().MNUMERO, 3));
   s.Say(1, 21, s.run().MNOMBRE);
 }
 
@@ -190,7 +183,7 @@ bool F_LOCA(Screen& s, store::WorkAreas& areas) {
       }
       if (row > 19) row = 15;
       s.Blank(row, 36, row, 78);
-      s.Say(row, 37, Number3(IntField(r, "RENTANUM")));
+      s.Say(row, 37, Str(IntField(r, "RENTANUM"), 3));
       s.Say(row, 40, "/");
       s.Say(row, 41, std::to_string(IntField(r, "DECLANUM")));
       s.Say(row, 43, name);

@@ -35,9 +35,6 @@ void AskFamily(Screen& s);
 // the next prompt; returns true.
 bool F_LOCA(Screen& s, store::WorkAreas& areas);
 
-// A family or declarant number as picture "999" shows it: "  5".
-std::string Number3(int number);
-
 // The integer value of a numeric field of `record`.
 int IntField(const store::Record& record, std::string_view name);
 

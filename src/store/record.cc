@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text.h"
+
 namespace tribolex::store {
-namespace {
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 Result<std::shared_ptr<const Schema>> Schema::Make(std::vector<FieldDef> fields) {
   auto schema = std::make_shared<Schema>();

@@ -10,10 +10,10 @@
 #include "app/installation.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::shell {
 namespace {

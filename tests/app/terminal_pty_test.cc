@@ -115,7 +115,7 @@ bool ModesRestored(const std::string& screen) {
 
 TEST(TerminalPtyTest, ShowsTheFramedScreenTakesKeysAndGivesTheTerminalBack) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("╔══════"), std::string::npos) << tmux.Screen();
   // Any key past the first screen; then the menu with its title and prompt.
@@ -138,7 +138,7 @@ TEST(TerminalPtyTest, ShowsTheFramedScreenTakesKeysAndGivesTheTerminalBack) {
 
 TEST(TerminalPtyTest, CtrlCEndsTheProgramAndRestoresTheTerminal) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   tmux.Send("C-c");
   ASSERT_TRUE(tmux.WaitForText("STATUS=")) << tmux.Screen();
@@ -159,7 +159,7 @@ pid_t ChildOf(pid_t parent) {
 
 TEST(TerminalPtyTest, ACrashSignalStillRestoresTheTerminal) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   const pid_t program = ChildOf(tmux.PanePid());
   ASSERT_GT(program, 0);
@@ -173,7 +173,7 @@ TEST(TerminalPtyTest, ACrashSignalStillRestoresTheTerminal) {
 
 TEST(TerminalPtyTest, ASmallTerminalGetsAClearMessage) {
   TempFolder folder;
-  Tmux tmux(60, 20, {testing::ProgramPath(), folder.path});
+  Tmux tmux(60, 20, {testing::ProgramPath(), folder.path().string()});
   ASSERT_TRUE(tmux.WaitForText("necesita una ventana de 80x25")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("╚══"), std::string::npos);
   tmux.Send("C-c");
@@ -201,7 +201,7 @@ TEST(TerminalPtyTest, AViewerGetsTheTerminalAndTheScreenComesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.end_viewer);
     TempFolder folder;
-    Tmux tmux(80, 25, {SUSPEND_DRIVER, WriteViewerScript(folder.path)});
+    Tmux tmux(80, 25, {SUSPEND_DRIVER, WriteViewerScript(folder.path().string())});
     ASSERT_TRUE(tmux.WaitForText("PANTALLA DEL PROGRAMA")) << tmux.Screen();
     tmux.Send("x");
     ASSERT_TRUE(tmux.WaitForText("MARCA-VISOR")) << tmux.Screen();
@@ -245,11 +245,11 @@ TEST(TerminalPtyTest, HangUpAndTerminationFreeTheOpenFamilyAndTheTerminal) {
   for (int sig : {SIGHUP, SIGTERM}) {
     SCOPED_TRACE(sig);
     TempFolder folder;
-    ASSERT_EQ(RunProgram({"import", folder.path,
+    ASSERT_EQ(RunProgram({"import", folder.path().string(),
                           std::string(TRIBOLEX_SOURCE_DIR) +
                               "/data/samples/family1_single_employee.json"}),
               0);
-    Tmux tmux(80, 25, ProgramThenStty(folder.path));
+    Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
     ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
     tmux.Send("x");
     ASSERT_TRUE(tmux.WaitForText("¿ OPCION ?")) << tmux.Screen();
@@ -266,7 +266,7 @@ TEST(TerminalPtyTest, HangUpAndTerminationFreeTheOpenFamilyAndTheTerminal) {
     EXPECT_NE(screen.find("STATUS=" + std::to_string(128 + sig)), std::string::npos) << screen;
     EXPECT_TRUE(ModesRestored(screen)) << screen;
 
-    auto next = testing::RunHeadless("x11<Enter><Dump>", folder.path);
+    auto next = testing::RunHeadless("x11<Enter><Dump>", folder.path().string());
     ASSERT_FALSE(next.screens.empty());
     std::string shown;
     for (const std::string& row : next.screens[0]) shown += row + "\n";

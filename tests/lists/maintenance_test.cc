@@ -12,13 +12,13 @@
 
 #include "app/installation.h"
 #include "app/reindex_command.h"
+#include "calc/family_loader.h"
 #include "calc/liquidation.h"
 #include "entry/family_folder.h"
 #include "lists/entraman.h"
 #include "lists/family_delete.h"
 #include "platform/clock.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
 #include "shell/family_change.h"
@@ -28,6 +28,7 @@
 #include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
 #include "shipped/shipped_files.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::lists {
 namespace {
@@ -92,7 +93,7 @@ class MaintenanceFolder {
            !a.Eof() && shell::IntField(a.Get(), "RENTANUM") == family; a.Skip())
         ++count;
     } else {
-      for (a.Seek(shell::FamilyKey(family));
+      for (a.Seek(calc::FamilyKey(family));
            !a.Eof() && shell::IntField(a.Get(), "RENTANUM") == family; a.Skip())
         ++count;
     }
