@@ -141,7 +141,8 @@ TEST(FamilyChangeTest, AChangeThatIsNotCommittedIsUndone) {
 TEST(FamilyChangeTest, AKillAtAnyWriteOfAnImportLeavesEveryFamilyBeforeOrAfter) {
   if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is needed to kill at each write";
   testing::TempFolder tmp;
-  const fs::path base = fs::path(tmp.path().string()) / "base", work = fs::path(tmp.path().string()) / "work";
+  const fs::path base = fs::path(tmp.path().string()) / "base",
+                 work = fs::path(tmp.path().string()) / "work";
   const fs::path trace = fs::path(tmp.path().string()) / "trace";
   const std::string program = std::string(TRIBOLEX_BINARY_DIR) + "/tribolex";
   auto write = [&](const std::string& name, const std::string& json) {

@@ -153,8 +153,8 @@ class FamilyRaceTest : public ::testing::Test {
       pids.push_back(Spawn(jobs[i].first, Office(), jobs[i].second, static_cast<int>(i)));
     }
     for (size_t i = 0; i < pids.size(); ++i) {
-      EXPECT_EQ(Wait(pids[i]), code)
-          << ReadText(fs::path(tmp_.path().string()) / (jobs[i].first + "-" + std::to_string(i) + ".log"));
+      EXPECT_EQ(Wait(pids[i]), code) << ReadText(
+          fs::path(tmp_.path().string()) / (jobs[i].first + "-" + std::to_string(i) + ".log"));
     }
   }
 
