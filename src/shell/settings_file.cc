@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <variant>
@@ -244,22 +243,7 @@ Result<std::vector<MemVariable>> ReadMemFile(const std::filesystem::path& path) 
 Status WriteMemFile(const std::filesystem::path& path, const std::vector<MemVariable>& variables) {
   Result<std::string> bytes = EncodeMem(variables);
   if (!bytes.ok()) return bytes.status();
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return Status::IOError(path.string() + ": write failed");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return Status::IOError(path.string() + ": " + ec.message());
-  return Status::Ok();
+  return platform::WriteWholeFile(path, *bytes);
 }
 
 std::vector<MemVariable> SettingsToVariables(const Settings& settings) {

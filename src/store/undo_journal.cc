@@ -54,12 +54,6 @@ class Reader {
   bool short_ = false;
 };
 
-Status SyncFolder(const fs::path& folder) {
-  auto dir = File::Open(folder.empty() ? "." : folder, File::Mode::kRead);
-  if (!dir.ok()) return dir.status();
-  return dir->Sync();
-}
-
 }  // namespace
 
 std::string EncodeJournal(const UndoJournal& journal) {
@@ -109,19 +103,7 @@ Result<UndoJournal> DecodeJournal(std::string_view bytes, const std::string& nam
 }
 
 Status WriteJournal(const fs::path& path, const UndoJournal& journal) {
-  const std::string bytes = EncodeJournal(journal);
-  fs::path temporary = path;
-  temporary += ".TMP";
-  {
-    auto file = File::Open(temporary, File::Mode::kCreateTruncate);
-    if (!file.ok()) return file.status();
-    if (Status s = file->WriteAt(0, bytes.data(), bytes.size()); !s.ok()) return s;
-    if (Status s = file->Sync(); !s.ok()) return s;
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) return Status::IOError(path.string() + ": " + ec.message());
-  return SyncFolder(path.parent_path());
+  return platform::WriteWholeFile(path, EncodeJournal(journal), /*durable=*/true);
 }
 
 Result<std::optional<UndoJournal>> ReadJournal(const fs::path& path) {
