@@ -11,6 +11,7 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosh.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
 #include "entry/datosod.h"
@@ -76,6 +77,7 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
   procedures.try_emplace("DATOSOD", DATOSOD);
+  procedures.try_emplace("DATOSH", DATOSH);
   procedures.try_emplace("DATOSJ1", DATOSJ1);
   procedures.try_emplace("DATOSJ2", DATOSJ2);
 }
