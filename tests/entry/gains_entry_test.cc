@@ -187,21 +187,22 @@ TEST(GainsEntry, ALossIsEditedIntoAGainEscKeepsItAndABlankDescriptionDeletes) {
 }
 
 // A kind outside the table, an instalment flag other than "+", 31-02, a
-// year count of 0 and a reduction above the net gain are each refused and
-// asked again.
+// blank date, a year count of 0 and a reduction above the net gain are
+// each refused and asked again.
 TEST(GainsEntry, BadKindFlagDateYearsAndReductionAreRefused) {
   IncomeFixture f;
   Screens s = f.Run(
       "G2<Enter>1+OBRA DE ARTE<Enter>X<Dump>7-<Dump><C-Y><Enter><Enter>310217<Dump>"
-      "280217100317"
+      "<C-Y><Enter><Dump>280217100317"
       "0<Enter><Dump>1<Enter><Enter>1000.<Enter><Enter>400.<Enter>" +
       Enters(7) + "700.<Enter><Dump>100.<Enter>" + Enters(3) + " ---");
-  ASSERT_EQ(s.size(), 6u);
+  ASSERT_EQ(s.size(), 7u);
   EXPECT_TRUE(Shows(s[0], "CLAVE DE BIENES"));  // still asking the kind
   EXPECT_TRUE(Shows(s[1], "Válido [ ] o [+]"));
   EXPECT_EQ(ScreenText(s[2], 8, 36, 8), "31-02-17");  // not taken
-  EXPECT_TRUE(Shows(s[3], "Mínimo 1"));
-  EXPECT_TRUE(Shows(s[4], "Máximo la ganancia neta 600.00"));
+  EXPECT_TRUE(Shows(s[3], "Fecha obligatoria"));
+  EXPECT_TRUE(Shows(s[4], "Mínimo 1"));
+  EXPECT_TRUE(Shows(s[5], "Máximo la ganancia neta 600.00"));
 
   std::vector<store::Record> e = f.Elements();
   ASSERT_EQ(e.size(), 1u);
