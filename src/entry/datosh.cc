@@ -203,7 +203,7 @@ void AddDate(TransferForm& f, int k, int col) {
           s.Refuse("Fecha obligatoria");
           return false;
         }
-        return F_INCRE(f.e, 0);
+        return F_INCRE(f.e, kDateLeft);
       });
 }
 
@@ -215,7 +215,7 @@ void ReadTransfer(TransferForm& f) {
   AddDescription(e);
   shell::F_GET(
       s, 5, 55, SubFieldOf(e, 1, 1), "!", [&f] { return F_MOSTBIEN(f); },
-      [&f] { return F_VARIBIEN(f) && F_INCRE(f.e, 0); });
+      [&f] { return F_VARIBIEN(f) && F_INCRE(f.e, kNoAmountLeft); });
   shell::F_GET(
       s, 6, 55, SubFieldOf(e, 2, 1), "#",
       [&s] {
@@ -241,7 +241,7 @@ void ReadTransfer(TransferForm& f) {
     shell::F_CIERCUAD(s);
     f.kind_window_open = false;
   }
-  if (OnlyShowing(e)) F_INCRE(e, 0);
+  if (OnlyShowing(e)) F_INCRE(e, kNoAmountLeft);
   if (At(e, 4) > Decimal()) {
     AddAmount(e, {5, 12, 67}, incre(5));
   } else if (At(e, 6) > Decimal()) {
@@ -307,7 +307,7 @@ bool F_INCRE(IncomeEntry& e, int k) {
     return false;
   }
   if (showing) {
-    TransferGainOrLoss(e.A_ELEMENTO, 0);
+    TransferGainOrLoss(e.A_ELEMENTO, kNoAmountLeft);
   } else if (ComputeTransfer(e.A_ELEMENTO, KindOf(e), k) != TransferCheck::kOk) {
     const std::string net = Money(At(e, 10));
     s.Refuse("Máximo la ganancia neta " + net.substr(net.find_first_not_of(' ')));

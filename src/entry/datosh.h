@@ -20,11 +20,10 @@ struct TransferForm {
   bool blank_date = false;
 };
 
-// Validation of the "F2" and "F3" amounts after field `k` (the entry number;
-// 0 for the dates, the kind and outside any field): recomputes and shows
-// the results; while only showing, only the gain or loss and the years
-// held. False (with the reason) for entry 11 or 12 typed above entry 10
-// or entry 19 below 1.
+// Validation of the "F2" and "F3" amounts after field `k` (the entry number,
+// kDateLeft or kNoAmountLeft of gain_rules.h): recomputes and shows the
+// results; while only showing, only the gain or loss. False (with the
+// reason) for entry 11 or 12 typed above entry 10 or entry 19 below 1.
 bool F_INCRE(IncomeEntry& e, int k);
 // Pre-edit of the kind of asset: the window of the kinds. Always true.
 bool F_MOSTBIEN(TransferForm& f);

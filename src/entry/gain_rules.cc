@@ -105,8 +105,8 @@ void ComputeNotFromTransfer(Amounts& a) {
 }
 
 void TransferGainOrLoss(Amounts& a, int left) {
-  if (left >= 0 && left <= 3) F_INCRE2(a);
-  if (left == 0) {
+  if (left <= 3) F_INCRE2(a);
+  if (left == kDateLeft) {
     const int years = YearsHeld(GainDate(AmountAt(a, 17)), GainDate(AmountAt(a, 18)));
     SetAmount(a, 19, Decimal::FromInt(years < 1 ? 1 : years));
   }

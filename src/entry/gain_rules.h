@@ -72,18 +72,23 @@ enum class TransferCheck {
   kReductionAboveNet,  // entry 12 typed above entry 10
 };
 
-// Steps of "F3" that also run when an element is only shown: after
-// entry 1, 2 or 3, a date (`left` 0) or outside any field (0), the gain or
-// loss (F_INCRE2); after a date or outside a field, the years held (entry
-// 19, at least 1) from the stored dates.
+// What `left` holds besides an entry number: a date was left, or no amount
+// field (the kind, or an element only shown).
+inline constexpr int kDateLeft = 0;
+inline constexpr int kNoAmountLeft = -1;
+
+// Steps of "F3" that also run when an element is only shown: after entry
+// 1, 2 or 3, a date or no amount field, the gain or loss (F_INCRE2); after
+// a date, the years held (entry 19, at least 1) from the dates, so that a
+// number of years typed over stays until a date changes.
 void TransferGainOrLoss(Amounts& a, int left);
 
-// The results of "F3" after field `left` (the entry number; 0 for a date,
-// the kind, or outside any field): TransferGainOrLoss, then with a loss
-// the computable loss (entry 5) unless it was typed; with a gain the net
-// gain (10), the reducible part (11), the reduction (12) and the taxable
-// gain (14, 15), each unless typed over; entries 21 and 22 copy 5 and 15.
-// A typed entry 11 or 12 above entry 10 is refused (and left as typed).
+// The results of "F3" after field `left` (an entry number, kDateLeft or
+// kNoAmountLeft): TransferGainOrLoss, then with a loss the computable loss
+// (entry 5) unless it was typed; with a gain the net gain (10), the
+// reducible part (11), the reduction (12) and the taxable gain (14, 15),
+// each unless typed over; entries 21 and 22 copy 5 and 15. A typed entry
+// 11 or 12 above entry 10 is refused (and left as typed).
 TransferCheck ComputeTransfer(Amounts& a, char kind, int left);
 
 }  // namespace tribolex::entry

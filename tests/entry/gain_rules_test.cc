@@ -100,8 +100,12 @@ TEST(GainRules, TransferResultsFollowTheFieldLeft) {
   Amounts a = Transfer(Date{1985, 6, 15}, Date{2017, 3, 10}, 10000_d, 4000_d);
   SetAmount(a, 28, 9000_d);
   SetAmount(a, 7, 500_d);
-  EXPECT_EQ(ComputeTransfer(a, '0', 0), TransferCheck::kOk);
+  EXPECT_EQ(ComputeTransfer(a, '0', kDateLeft), TransferCheck::kOk);
   EXPECT_EQ(AmountAt(a, 19), 32_d);
+  // Years typed over stay when no date changes.
+  SetAmount(a, 19, 30_d);
+  EXPECT_EQ(ComputeTransfer(a, '0', kNoAmountLeft), TransferCheck::kOk);
+  EXPECT_EQ(AmountAt(a, 19), 30_d);
   EXPECT_EQ(AmountAt(a, 6), 6000_d);
   EXPECT_EQ(AmountAt(a, 10), 5500_d);
   EXPECT_EQ(AmountAt(a, 11), 5000_d);
