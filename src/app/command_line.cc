@@ -48,6 +48,8 @@ int RunSession(const CommandLine& line) {
     return RED(screen, RedOptions{line.folder, line.headless});
   } catch (const platform::KeysExhausted&) {
     return 3;
+  } catch (const platform::TerminationRequested& ended) {
+    return 128 + ended.signal;  // the console's destructor puts the terminal back
   }
   return 0;
 }

@@ -506,6 +506,17 @@ constexpr Section kSections[] = {
     {"DC", ComplementaryReturn},
 };
 
+}  // namespace
+
+bool IsSectionCode(std::string_view code) {
+  for (const Section& s : kSections) {
+    if (code == s.code) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The sections that set the return's class (always "O" here).
 bool SetsClass(const std::string& code) {
   for (const char* c :

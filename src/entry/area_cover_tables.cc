@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 
 namespace tribolex::entry {
 namespace {
@@ -56,11 +57,8 @@ Status AreaCoverTables::Write(uint32_t recno, const store::Record& record) {
 
 Result<uint32_t> AreaCoverTables::Append(const store::Record& record) {
   store::Area& a = Families();
-  if (!a.ADDREC(0)) return Error(a);
-  const uint32_t recno = a.RecNo();
-  Status st = a.Write(record);
-  if (!st.ok()) return st;
-  return recno;
+  if (!a.AppendRecord(record, 0)) return Error(a);
+  return a.RecNo();
 }
 
 Result<uint32_t> AreaCoverTables::FindDeclarant(int number, int digit) {
@@ -99,6 +97,12 @@ Result<int> AreaCoverTables::HighestFamily() {
   a.set_show_deleted(shown);
   if (!a.error().ok()) return Error(a);
   return highest;
+}
+
+Status AreaCoverTables::ReserveFamily(int number) {
+  Status s = shell::LockFamily(areas_, number, shell::FamilyWait::kOnce, nullptr, nullptr);
+  areas_.Select(shell::kSlotLista);
+  return s;
 }
 
 Status AreaCoverTables::LockCounter() {
@@ -147,6 +151,22 @@ Result<std::vector<std::string>> AreaCoverTables::TextPage(const std::string& gr
   }
   if (!t.error().ok()) return Error(t);
   return lines;
+}
+
+Status AreaCoverTables::BeginSave(int number) {
+  change_ = std::make_unique<shell::FamilyChange>(areas_, number);
+  Status s = change_->Begin();
+  areas_.Select(shell::kSlotLista);
+  if (!s.ok()) change_.reset();
+  return s;
+}
+
+Status AreaCoverTables::EndSave(bool commit) {
+  if (!change_) return Status::Ok();
+  Status s = commit ? change_->Commit() : Status::Ok();
+  change_.reset();  // without a commit: the family back as it was
+  areas_.Select(shell::kSlotLista);
+  return s;
 }
 
 Status AreaCoverTables::UnlockAll() {

@@ -383,6 +383,10 @@ Result<int> CoverPage::NumberUnderLock(int typed, std::string* warning) {
       return 0;
     }
   }
+  if (!t_.ReserveFamily(number).ok()) {  // a batch import is creating it
+    *warning = Utf8ToCp850("  ¡ YA EXISTE ESTE NUMERO !");
+    return 0;
+  }
   if (number > *counter) {
     Status st = t_.WriteCounter(number);
     if (!st.ok()) return st;
@@ -438,6 +442,18 @@ void CoverPage::DeleteDeclarant(int digit) {
 }
 
 bool CoverPage::SaveFirstScreen() {
+  if (!Check(t_.BeginSave(s_.run().MNUMERO))) return false;
+  const bool written = WriteFirstScreen();
+  return Check(t_.EndSave(written)) && written;
+}
+
+bool CoverPage::SaveSecondScreen() {
+  if (!Check(t_.BeginSave(s_.run().MNUMERO))) return false;
+  const bool written = WriteSecondScreen();
+  return Check(t_.EndSave(written)) && written;
+}
+
+bool CoverPage::WriteFirstScreen() {
   shell::RunState& run = s_.run();
   store::Record header = t_.BlankRecord();
   if (!Check(t_.Read(run.MREGISLIS, &header))) return false;
@@ -594,7 +610,7 @@ void CoverPage::DATOS11(bool editing_mode) {
   SaveSecondScreen();
 }
 
-bool CoverPage::SaveSecondScreen() {
+bool CoverPage::WriteSecondScreen() {
   shell::RunState& run = s_.run();
   store::Record header = t_.BlankRecord();
   if (!Check(t_.Read(run.MREGISLIS, &header))) return false;

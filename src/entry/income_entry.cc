@@ -11,6 +11,8 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosd6.h"
+#include "entry/datose.h"
 #include "entry/datosh.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
@@ -86,6 +88,8 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSM5", DATOSM5);
   procedures.try_emplace("DATOSJ1", DATOSJ1);
   procedures.try_emplace("DATOSJ2", DATOSJ2);
+  procedures.try_emplace("DATOSD6", DATOSD6);
+  procedures.try_emplace("DATOSE", DATOSE);
 }
 
 void ENTRAREN(shell::Program& p) {

@@ -8,6 +8,7 @@
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
+#include "shell/family_change.h"
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
@@ -102,16 +103,17 @@ void ShowAccount(shell::Screen& s, Parts& parts) {
 // Adds, rewrites or (all blank) deletes the "BA" record of the declarant;
 // `found` is its record number or 0.
 Status StoreAccount(shell::Program& p, uint32_t found, char declarant, const std::string& texto) {
+  shell::FamilyChange change(p.areas, p.run().MNUMERO);
+  Status status = change.Begin();
   store::Area& renta = p.areas.Select(shell::kSlotRenta);
-  Status status;
-  if (found != 0) {
+  if (status.ok() && found != 0) {
     renta.GoTo(found);
     if (!renta.RECLOCK(0)) {
       status = renta.error().ok() ? Status::Locked("RENTA17 record") : renta.error();
     } else {
       status = IsBlank(texto) ? renta.Delete() : renta.Replace("TEXTO", texto);
     }
-  } else if (!IsBlank(texto)) {
+  } else if (status.ok() && !IsBlank(texto)) {
     if (!renta.ADDREC(0)) {
       status = renta.error().ok() ? Status::Locked("RENTA17") : renta.error();
     } else {
@@ -123,7 +125,7 @@ Status StoreAccount(shell::Program& p, uint32_t found, char declarant, const std
   }
   renta.ClearError();
   renta.Unlock();
-  if (status.ok() && p.settings().MMEMDOS == "-") status = p.areas.FlushAll();
+  if (status.ok()) status = change.Commit();
   return status;
 }
 
