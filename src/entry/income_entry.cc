@@ -14,6 +14,7 @@
 #include "entry/datosd.h"
 #include "entry/datosd6.h"
 #include "entry/datose.h"
+#include "entry/datosh.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
 #include "entry/datosj4.h"
@@ -80,6 +81,7 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
   procedures.try_emplace("DATOSOD", DATOSOD);
+  procedures.try_emplace("DATOSH", DATOSH);
   procedures.try_emplace("DATOSJ4", DATOSJ4);
   procedures.try_emplace("DATOSM4", DATOSM4);
   procedures.try_emplace("DATOSM5", DATOSM5);
