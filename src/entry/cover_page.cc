@@ -16,6 +16,7 @@
 #include "shell/key_actions.h"
 #include "shell/program.h"
 #include "shell/prompts.h"
+#include "shell/scoped_key.h"
 #include "shell/windows.h"
 
 namespace tribolex::entry {
@@ -329,17 +330,17 @@ bool CoverPage::AllocateNumber() {
   shell::RunState& run = s_.run();
   std::string warning;
   while (true) {
-    s_.SetKey('+', shell::F_SETMENU);
-    s_.SetKey('-', shell::F_SETMENU);
-    s_.Beep();
-    s_.ClearMessage();
-    s_.Say(23, 4, Utf8ToCp850("Alta Número      (-) Salir / (+) Correlativo") + warning);
     int MNUMERONUE = 0;
-    F_GET(s_, 23, 17, MNUMERONUE, "999", {},
-          [&MNUMERONUE] { return MNUMERONUE >= 1 && MNUMERONUE <= 998; });
-    s_.Read();
-    s_.UnsetKey('+');
-    s_.UnsetKey('-');
+    {
+      shell::ScopedKey next(s_, '+', shell::F_SETMENU);
+      shell::ScopedKey leave(s_, '-', shell::F_SETMENU);
+      s_.Beep();
+      s_.ClearMessage();
+      s_.Say(23, 4, Utf8ToCp850("Alta Número      (-) Salir / (+) Correlativo") + warning);
+      F_GET(s_, 23, 17, MNUMERONUE, "999", {},
+            [&MNUMERONUE] { return MNUMERONUE >= 1 && MNUMERONUE <= 998; });
+      s_.Read();
+    }
     if (MNUMERONUE == -1) {
       s_.Blank(1, 1, 1, 78);
       return false;

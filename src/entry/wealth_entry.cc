@@ -15,6 +15,7 @@
 #include "shell/key_actions.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
+#include "shell/scoped_key.h"
 #include "shell/screen_texts.h"
 #include "shell/windows.h"
 
@@ -61,23 +62,18 @@ std::string StatusText(const std::string& status) {
 // Insert on an item's value: the window "VALOR ANTERIOR" with last year's
 // value, editable; Enter makes it the value, Esc keeps the value as it was.
 void PreviousValue(Screen& s, Field& value_field, WealthItem& item) {
-  const shell::KeyAction* outer = s.KeyBinding(key::kEsc);
-  const shell::KeyAction saved = outer ? *outer : shell::KeyAction();
   bool escaped = false;
-  s.SetKey(key::kEsc, [&escaped](Screen& sc, Field&, int) {
-    escaped = true;
-    sc.EndRead();
-  });
-  shell::F_ABRECUAD(s, 5, 63, 10, 79, "VALOR ANTERIOR");
   Decimal previous = item.VALORANT;  // edited here, never stored
-  Form form;
-  form.Add(Field(9, 65, Binding(previous), kAmount, {}, {}));
-  s.Read(form);
-  shell::F_CIERCUAD(s);
-  if (saved) {
-    s.SetKey(key::kEsc, saved);
-  } else {
-    s.UnsetKey(key::kEsc);
+  {
+    shell::ScopedKey esc(s, key::kEsc, [&escaped](Screen& sc, Field&, int) {
+      escaped = true;
+      sc.EndRead();
+    });
+    shell::F_ABRECUAD(s, 5, 63, 10, 79, "VALOR ANTERIOR");
+    Form form;
+    form.Add(Field(9, 65, Binding(previous), kAmount, {}, {}));
+    s.Read(form);
+    shell::F_CIERCUAD(s);
   }
   if (!escaped) value_field.SetNumber(previous);
 }
@@ -158,14 +154,14 @@ bool WealthEntry::AskMenuOption(std::string* option) {
         "¿ OPCION ?    [  ]  [. ] Marcar Datos / [- ] Salir"_cp850 + p_.run().MMENSAJE);
   *option = "  ";
   s.set_confirm(false);
-  s.SetKey('.', [this](Screen&, Field&, int) { F_MOSTRAPA(); });
-  s.SetKey('-', shell::F_SETMENU);
-  Form form;
-  form.Add(Field(shell::kMessageRow, 19, Binding(*option), "!!", {},
-                 [&s, option] { return shell::F_MENU(s, PadTo(*option, 2), kMenuOptions); }));
-  s.Read(form);
-  s.UnsetKey('.');
-  s.UnsetKey('-');
+  {
+    shell::ScopedKey mark(s, '.', [this](Screen&, Field&, int) { F_MOSTRAPA(); });
+    shell::ScopedKey leave(s, '-', shell::F_SETMENU);
+    Form form;
+    form.Add(Field(shell::kMessageRow, 19, Binding(*option), "!!", {},
+                   [&s, option] { return shell::F_MENU(s, PadTo(*option, 2), kMenuOptions); }));
+    s.Read(form);
+  }
   s.ResetConfirm();
   *option = PadTo(*option, 2);
   return *option != "- " && *option != "-";
@@ -581,7 +577,7 @@ bool WealthEntry::F_PATRIDC(bool edit) {
   }
   const bool income_open = status_ == "0" || status_ == " ";
   bool escaped = false;
-  s.SetKey(key::kEsc, [&escaped](Screen& sc, Field&, int) {
+  shell::ScopedKey esc(s, key::kEsc, [&escaped](Screen& sc, Field&, int) {
     escaped = true;
     sc.EndRead();
   });
@@ -603,7 +599,6 @@ bool WealthEntry::F_PATRIDC(bool edit) {
   }
   for (size_t i = 0; i < form.size(); ++i) s.ShowField(form[i]);
   if (edit) s.Read(form);
-  s.UnsetKey(key::kEsc);
   return !escaped;
 }
 
