@@ -402,6 +402,58 @@ TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
   }
 }
 
+// The sheets of VISRENTA.TXT: the runs of lines each ended by a rule of
+// 79 "-".
+std::vector<std::vector<std::string>> Sheets(const std::string& text) {
+  std::vector<std::vector<std::string>> sheets(1);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    sheets.back().push_back(line);
+    if (line == std::string(79, '-')) sheets.emplace_back();
+  }
+  if (sheets.back().empty()) sheets.pop_back();
+  return sheets;
+}
+
+TEST_F(ViewerTest, LongPagesBreakInTheTextFileAtThePageLength) {
+  Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
+                  "tests/view/data/family11_farm_gains_incentives.json"));
+  const std::filesystem::path mem = std::filesystem::path(folder_.path) / "RENMEMOR.MEM";
+  const std::filesystem::path written = std::filesystem::path(folder_.path) / "VISRENTA.TXT";
+  const std::string heading = " RENTA :  11/ 1.- DECLAR. GRANJERO INVERSOR, EVA ";
+  std::vector<std::string> lines_of_page20[2];
+  for (int MLONG : {66, 72}) {
+    SCOPED_TRACE(MLONG);
+    shell::Settings settings;
+    settings.MMEMPAGINA = MLONG;
+    ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
+    // Page 20 (95 label lines) alone: two sheets under the same heading.
+    View(11, false, "+20<Dump>----");
+    ExpectGolden(written, "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
+    const auto page20 = Sheets(ReadFile(written));
+    ASSERT_EQ(page20.size(), 2u);
+    EXPECT_EQ(page20[0].size(), static_cast<size_t>(MLONG));  // heading, lines, rule
+    for (const auto& sheet : page20) {
+      EXPECT_TRUE(sheet.front().starts_with(heading) && sheet.front().ends_with("  PAGINA 20"))
+          << sheet.front();
+      EXPECT_EQ(sheet.back(), std::string(79, '-'));
+      for (size_t i = 1; i + 1 < sheet.size(); ++i) {
+        lines_of_page20[MLONG == 66 ? 0 : 1].push_back(sheet[i]);
+      }
+    }
+    // Every page: no sheet longer than the page length, each under its heading.
+    View(11, false, "+00<Dump>----");
+    const auto all = Sheets(ReadFile(written));
+    ASSERT_GT(all.size(), 10u);
+    for (const auto& sheet : all) {
+      EXPECT_LE(sheet.size(), static_cast<size_t>(MLONG));
+      EXPECT_TRUE(sheet.front().starts_with(heading)) << sheet.front();
+    }
+  }
+  // The break moves lines to the next sheet and loses none.
+  EXPECT_EQ(lines_of_page20[0], lines_of_page20[1]);
+}
+
 TEST_F(ViewerTest, PrinterThatIsNotReadyIsGivenUpWithMinus) {
   shell::Settings settings;
   const std::filesystem::path mem = std::filesystem::path(folder_.path) / "RENMEMOR.MEM";
