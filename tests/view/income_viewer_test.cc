@@ -419,8 +419,8 @@ std::vector<std::vector<std::string>> Sheets(const std::string& text) {
 TEST_F(ViewerTest, LongPagesBreakInTheTextFileAtThePageLength) {
   Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
                   "tests/view/data/family11_farm_gains_incentives.json"));
-  const std::filesystem::path mem = std::filesystem::path(folder_.path) / "RENMEMOR.MEM";
-  const std::filesystem::path written = std::filesystem::path(folder_.path) / "VISRENTA.TXT";
+  const std::filesystem::path mem = folder_.path() / "RENMEMOR.MEM";
+  const std::filesystem::path written = folder_.path() / "VISRENTA.TXT";
   const std::string heading = " RENTA :  11/ 1.- DECLAR. GRANJERO INVERSOR, EVA ";
   std::vector<std::string> lines_of_page20[2];
   for (int MLONG : {66, 72}) {
