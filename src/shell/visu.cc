@@ -130,6 +130,7 @@ bool Visu::F_VISU(int skip, int advance, int column, const VisuValue& value,
                   std::optional<LabelPiece> piece) {
   int& MLIN = screen_.run().MLIN;
   MLIN += advance;
+  if (advance > 0 && new_text_line_ && to_text_file()) new_text_line_(MLIN);
   if (skip > 0 || piece) {
     if (skip > 0) labels_.Skip(skip);
     const std::string texto = labels_.Current();

@@ -94,6 +94,11 @@ class Visu {
   // the rows are skipped too so the form keeps its line positions.
   bool F_SALTAPAN(int n);
 
+  // Text-file mode: `hook` is called with MLIN each time a label line moves
+  // to a new row, before anything is written on it, so that the report can
+  // end its sheet there and move MLIN on (a page break inside a page).
+  void OnNewTextLine(std::function<void(int& MLIN)> hook) { new_text_line_ = std::move(hook); }
+
   bool on_screen() const { return screen_.run().MOPCION == "2"; }
   bool to_text_file() const { return !on_screen() && screen_.settings().MMEMIMPWIN == "+"; }
 
@@ -102,6 +107,7 @@ class Visu {
   Screen& screen_;
   LabelSource& labels_;
   PagePrinter* page_;
+  std::function<void(int& MLIN)> new_text_line_;
 };
 
 // Text converted for the text file: right-trimmed; ASCII 32-93, "_" and

@@ -69,8 +69,40 @@ void ShowPageMenu(shell::Program& p) {
   p.areas.Select(shell::kSlotLista);
 }
 
+// The sheets of a printed request. In the text file a sheet holds MLONG
+// lines: its heading, the page's lines and the rule of 79 "-" that ends it;
+// a page longer than that goes on in a further sheet under the same
+// heading (the printer port keeps its own page length, sent as Esc "C").
+class Sheets {
+ public:
+  Sheets(shell::ReportOutput& out, int MLONG) : out_(out), MLONG_(MLONG) {}
+
+  // Writes the heading of a sheet at `row`.
+  void Start(int row, const std::string& heading) {
+    top_ = row;
+    heading_ = heading;
+    out_.page().Put(row, 1, shell::F_ALFAMIN(heading));
+  }
+  // Before a line goes on row MLIN of the text file: when it would take the
+  // place of the rule, the sheet ends and the line goes below the heading
+  // of the next one.
+  void BeforeLine(int& MLIN) {
+    if (MLIN - top_ < MLONG_ - 1) return;
+    --MLIN;
+    out_.EndSheet(MLIN);
+    Start(MLIN, heading_);
+    ++MLIN;
+  }
+
+ private:
+  shell::ReportOutput& out_;
+  int MLONG_;
+  int top_ = 0;
+  std::string heading_;
+};
+
 // Runs one page: its sheets, each from the start of its label block.
-void RunPage(PageContext& ctx, const PageEntry& page, shell::ReportOutput* out,
+void RunPage(PageContext& ctx, const PageEntry& page, shell::ReportOutput* out, Sheets* sheets,
              const std::string& heading) {
   shell::RunState& run = ctx.p.run();
   const std::string page_text = std::string("PAGINA ") + page.code;
@@ -79,7 +111,7 @@ void RunPage(PageContext& ctx, const PageEntry& page, shell::ReportOutput* out,
     if (out) {
       const std::string sheet =
           ctx.MPAGACTU > 1 ? "/" + std::to_string(ctx.MPAGACTU) : std::string();
-      out->page().Put(run.MLIN, 1, shell::F_ALFAMIN(heading + "  " + page_text + sheet));
+      sheets->Start(run.MLIN, heading + "  " + page_text + sheet);
     } else {
       run.MLIN = 2;
       ctx.p.screen.Blank(3, 1, 21, 78);
@@ -146,6 +178,11 @@ void ShowRequest(shell::Program& p, const ViewedReturn& r, const std::string& co
   }
   shell::TextTableLabels labels(p.areas.Select(shell::kSlotTexto));
   shell::Visu visu(s, labels, out ? &out->page() : nullptr);
+  std::unique_ptr<Sheets> sheets;
+  if (out) {
+    sheets = std::make_unique<Sheets>(*out, run.MLONG);
+    visu.OnNewTextLine([&sheets](int& MLIN) { sheets->BeforeLine(MLIN); });
+  }
   shell::ElementLists lists(r.family, run.MMENUDECLA);
   PageContext ctx{p, visu, labels, p.liquidation, r.family, lists, r.MMENUVIS, r.MDECLAR};
   bool first = true;
@@ -154,7 +191,7 @@ void ShowRequest(shell::Program& p, const ViewedReturn& r, const std::string& co
     if (page == nullptr || page->routine == nullptr) continue;
     if (!first && out) out->EndSheet(run.MLIN);
     first = false;
-    RunPage(ctx, *page, out.get(), r.MNOMBREVIS);
+    RunPage(ctx, *page, out.get(), sheets.get(), r.MNOMBREVIS);
     if (ctx.MCORTAR == "SI") break;
   }
   p.areas.Select(shell::kSlotLista);

@@ -279,6 +279,71 @@ TEST_F(ViewerTest, ModulesAndAttributedIncomeShowTheirItems) {
   EXPECT_EQ(ScreenText(screens[2], 6, 28, 6), " 50.00");
 }
 
+TEST_F(ViewerTest, FarmIncomeGainsAndIncentivesShowTheirSlots) {
+  Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
+                  "tests/view/data/family11_farm_gains_incentives.json"));
+  // Page 7 to its last screen; page 10 over its two sheets (four shares,
+  // three a sheet); page 11; page 20 to its last screen.
+  const std::vector<Screen> screens =
+      View(11, false,
+           "7<Enter>   <Dump> 10<Dump> <Dump> <Dump> <Dump> 11<Dump> <Dump> "
+           "20<Dump> <Dump> <Dump> <Dump> <Dump> <Dump> <Dump> ");
+  auto s = [](int n) { return [n](const calc::Liquidation& l) { return Slot(l, n); }; };
+  auto is = [](Decimal d) { return [d](const calc::Liquidation&) { return d; }; };
+  auto pending = [](int n) { return [n](const calc::Liquidation& l) { return l.A_DED_SDO[n]; }; };
+  auto applied = [](int n) { return [n](const calc::Liquidation& l) { return l.A_DED_APL[n]; }; };
+  auto sums = [](int from, int to, bool apl) {
+    return [=](const calc::Liquidation& l) {
+      Decimal sum;
+      for (int n = from; n <= to; ++n) sum += apl ? l.A_DED_APL[n] : l.A_DED_SDO[n];
+      return sum;
+    };
+  };
+  auto carried = [](const calc::Liquidation& l) {
+    return Slot(l, 63) + Slot(l, 64) + Slot(l, 158);
+  };
+  const std::vector<Place> places = {
+      {0, 3, 35, is(6030_d), "page 7 line 35: the farm's yield before reductions"},
+      {0, 12, 67, s(21), "page 7 line 44: agricultural revenue"},
+      {0, 15, 67, s(22), "page 7 line 47: agricultural income in objective estimation"},
+      {1, 17, 67, s(163), "page 10 line 15: listed shares, gains to integrate"},
+      {1, 19, 67, s(164), "page 10 line 17: listed shares, losses to integrate"},
+      {1, 19, 40, is(1100_d), "page 10 line 17: the second share's loss"},
+      {2, 8, 67, [](const auto& l) { return Slot(l, 93) - Slot(l, 163); },
+       "page 10 line 72: gains of earlier years imputed now"},
+      {2, 14, 67, [](const auto& l) { return Slot(l, 95) - Slot(l, 164); },
+       "page 10 line 78: losses of earlier years imputed now"},
+      {3, 19, 28, is(550_d), "page 10, second sheet: the fourth share's loss"},
+      {5, 8, 67, s(92), "page 11 line 6: gains not from transfers"},
+      {6, 5, 67, [](const auto& l) { return Slot(l, 91) + Slot(l, 92) + Slot(l, 182); },
+       "page 11 line 36: general-base gains"},
+      {6, 7, 67, s(27), "page 11 line 38: general-base balance"},
+      {6, 12, 67, s(93), "page 11 line 43: savings-base gains"},
+      {6, 13, 52, s(95), "page 11 line 44: savings-base losses"},
+      {6, 14, 67, s(35), "page 11 line 45: savings-base balance"},
+      {7, 8, 42, pending(1), "page 20 line 6: kind 1 pending"},
+      {7, 8, 54, applied(1), "page 20 line 6: kind 1 applied"},
+      {7, 11, 42, pending(4), "page 20 line 9: kind 4 before kind 3"},
+      {8, 6, 42, pending(10), "page 20 line 17: kind 10 pending"},
+      {10, 13, 42, pending(48), "page 20 line 55: kind 48 pending"},
+      {11, 14, 42, sums(1, 63, false), "page 20 line 71: pending kinds 1 to 63"},
+      {11, 14, 54, sums(1, 63, true), "page 20 line 71: applied kinds 1 to 63"},
+      {11, 18, 20, pending(66), "page 20 line 75: limit base 66"},
+      {11, 18, 43, pending(64), "page 20 line 75: limit base 64"},
+      {11, 18, 66, pending(68), "page 20 line 75: limit base 68"},
+      {11, 20, 66, s(158), "page 20 line 77: investment of profits"},
+      {12, 8, 42, pending(74), "page 20 line 84: kind 74 before kind 73"},
+      {12, 9, 42, pending(73), "page 20 line 85: kind 73"},
+      {12, 13, 54, sums(71, 77, true), "page 20 line 89: applied kinds 71 to 77"},
+      {13, 5, 66, carried, "page 20 line 92: incentives applied"},
+      {13, 7, 50, [&](const auto& l) { return Round2(carried(l) * 0.50_d); },
+       "page 20 line 94: state half"},
+      {13, 7, 66, [&](const auto& l) { return carried(l) - Round2(carried(l) * 0.50_d); },
+       "page 20 line 94: regional half"},
+  };
+  ExpectPlaces(screens, Expected(11, false), places);
+}
+
 TEST_F(ViewerTest, FamilyWithoutElementsPrintsOnlyThePagesOfItsBasesAndTax) {
   Import(
       "{\"family\": 12, \"records\": [{\"DECLANUM\": 0, \"ELEDECLAR\": \"I\", \"COMUNIDAD\":"
@@ -336,6 +401,58 @@ TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
     EXPECT_NE(screens[0][23].find("[+ ] Por Pantalla"), std::string::npos) << screens[0][23];
     ExpectGolden(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT", row.golden);
   }
+}
+
+// The sheets of VISRENTA.TXT: the runs of lines each ended by a rule of
+// 79 "-".
+std::vector<std::vector<std::string>> Sheets(const std::string& text) {
+  std::vector<std::vector<std::string>> sheets(1);
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    sheets.back().push_back(line);
+    if (line == std::string(79, '-')) sheets.emplace_back();
+  }
+  if (sheets.back().empty()) sheets.pop_back();
+  return sheets;
+}
+
+TEST_F(ViewerTest, LongPagesBreakInTheTextFileAtThePageLength) {
+  Import(ReadFile(std::filesystem::path(TRIBOLEX_SOURCE_DIR) /
+                  "tests/view/data/family11_farm_gains_incentives.json"));
+  const std::filesystem::path mem = folder_.path() / "RENMEMOR.MEM";
+  const std::filesystem::path written = folder_.path() / "VISRENTA.TXT";
+  const std::string heading = " RENTA :  11/ 1.- DECLAR. GRANJERO INVERSOR, EVA ";
+  std::vector<std::string> lines_of_page20[2];
+  for (int MLONG : {66, 72}) {
+    SCOPED_TRACE(MLONG);
+    shell::Settings settings;
+    settings.MMEMPAGINA = MLONG;
+    ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
+    // Page 20 (95 label lines) alone: two sheets under the same heading.
+    View(11, false, "+20<Dump>----");
+    ExpectGolden(written, "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
+    const auto page20 = Sheets(ReadFile(written));
+    ASSERT_EQ(page20.size(), 2u);
+    EXPECT_EQ(page20[0].size(), static_cast<size_t>(MLONG));  // heading, lines, rule
+    for (const auto& sheet : page20) {
+      EXPECT_TRUE(sheet.front().starts_with(heading) && sheet.front().ends_with("  PAGINA 20"))
+          << sheet.front();
+      EXPECT_EQ(sheet.back(), std::string(79, '-'));
+      for (size_t i = 1; i + 1 < sheet.size(); ++i) {
+        lines_of_page20[MLONG == 66 ? 0 : 1].push_back(sheet[i]);
+      }
+    }
+    // Every page: no sheet longer than the page length, each under its heading.
+    View(11, false, "+00<Dump>----");
+    const auto all = Sheets(ReadFile(written));
+    ASSERT_GT(all.size(), 10u);
+    for (const auto& sheet : all) {
+      EXPECT_LE(sheet.size(), static_cast<size_t>(MLONG));
+      EXPECT_TRUE(sheet.front().starts_with(heading)) << sheet.front();
+    }
+  }
+  // The break moves lines to the next sheet and loses none.
+  EXPECT_EQ(lines_of_page20[0], lines_of_page20[1]);
 }
 
 TEST_F(ViewerTest, PrinterThatIsNotReadyIsGivenUpWithMinus) {
