@@ -6,8 +6,8 @@
 #include "finish/enteleme.h"
 #include "platform/cp850.h"
 #include "shell/family_select.h"
-#include "shell/program.h"
 #include "shell/picture.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
 #include "shell/visu.h"
@@ -16,13 +16,6 @@ namespace tribolex::finish {
 namespace {
 
 using platform::cp850_literals::operator""_cp850;
-
-// The report has no label block: every line is a value.
-class NoLabels final : public shell::LabelSource {
- public:
-  void Skip(int) override {}
-  std::string Current() override { return std::string(); }
-};
 
 std::string ClassText(const std::string& tipdeclar) {
   if (tipdeclar == "O") return "ORDIN.";
@@ -107,7 +100,7 @@ void IMPRCOMP(shell::Program& p) {
   p.console().Present();
   const std::string mode = p.run().MOPCION;
   p.run().MOPCION = "3";
-  NoLabels labels;
+  shell::NoLabels labels;
   shell::Visu visu(s, labels, &out->page());
   Report(p, visu);
   ENTELEME(p, visu, &out->page());
