@@ -6,3 +6,4 @@ tribolex_add_test(lists_listings_tests
     ${CMAKE_CURRENT_LIST_DIR}/listings_test.cc
   LIBS tribolex_app
 )
+add_dependencies(lists_listings_tests tribolex)

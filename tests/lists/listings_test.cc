@@ -20,7 +20,9 @@
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
 #include "shell/program.h"
+#include "shell/settings_file.h"
 #include "store/table.h"
+#include "support/headless_run.h"
 #include "support/temp_folder.h"
 
 namespace tribolex::lists::testing {
@@ -397,6 +399,24 @@ TEST(ListingsScreenTest, PrinterPagesHoldThePageLengthLessFourteenItemLines) {
       EXPECT_LE(lines.size(), static_cast<size_t>(row.page_length));
     }
   }
+}
+
+// Main menu [4], listing [6] of the real program, into the text file.
+TEST(ListingsProgramTest, MainMenuOptionFourPrintsTheListingChosen) {
+  shell::Settings settings;
+  settings.MMEMIMPWIN = "+";
+  ASSERT_TRUE(shell::SaveSettings(Office() / "RENMEMOR.MEM", settings).ok());
+  fs::remove(Office() / "LISTOTAL.TXT");
+  const auto run = ::tribolex::testing::RunHeadless("x46<Enter><Enter>- <Dump>", Office().string());
+  EXPECT_EQ(run.exit_status, 3);
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][3].find("4.- LISTADOS INFORMATIVOS"), std::string::npos)
+      << run.screens[0][3];
+  // The same text as the batch command's but for the date of the head.
+  auto undated = [](const std::string& text) {
+    return std::regex_replace(text, std::regex("Fecha : [0-9-]+"), "Fecha :");
+  };
+  EXPECT_EQ(undated(ReadText(Office() / "LISTOTAL.TXT")), undated(List({"6"}).out));
 }
 
 }  // namespace
