@@ -77,7 +77,6 @@ ListingItem ItemOf(const store::Record& r, const store::Record* header) {
   item.RENIMPRES = Text(r, "RENIMPRES");
   item.TIPDECLAR = Text(r, "TIPDECLAR");
   item.PATOBLIG = Text(r, "PATOBLIG");
-  item.DECLADNI = Text(r, "DECLADNI");
   if (header != nullptr) {
     item.ELEDECLAR0 = Text(*header, "ELEDECLAR");
     item.PATIMPRES0 = Text(*header, "PATIMPRES");
@@ -111,13 +110,14 @@ Result<std::unique_ptr<AlphaTable>> AlphaTable::Open(store::WorkAreas& areas,
 AlphaTable::~AlphaTable() {
   const int current = areas_.current_slot();
   DropIndex();
-  (void)areas_.Select(kSlotAlfab).Zap();
+  if (areas_.Select(kSlotAlfab).used()) (void)areas_.Select(kSlotAlfab).Zap();
   areas_.Close(kSlotAlfab);
   areas_.Select(current == kSlotAlfab ? 5 : current);
 }
 
 void AlphaTable::DropIndex() {
   store::Area& a = areas_.Select(kSlotAlfab);
+  if (!a.used()) return;
   a.SetOrder(0);
   a.table().DetachIndexes();
   std::error_code ec;

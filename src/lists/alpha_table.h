@@ -27,9 +27,6 @@ struct ListingItem {
   std::string ELEDECLAR0 = " ";
   std::string PATIMPRES0 = "  ";
   std::string PATOBLIG = " ";
-  // The listing line's own DECLADNI (listing 8 prints it; not kept in the
-  // table, which no alphabetical listing needs it from).
-  std::string DECLADNI;
 };
 
 // The item of families-table record `r` of the family whose header is

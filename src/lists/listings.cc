@@ -98,9 +98,6 @@ std::string PrintState(const std::string& renimpres) {
   return "RENTA_" + renimpres;
 }
 
-// A count as str(n,3); a larger count widens instead of turning to "***".
-std::string Count3(int n) { return shell::Number3(n); }
-
 Decimal Sum(const calc::PerDeclarant<Decimal>& a) {
   Decimal total;
   for (const Decimal& d : a) total += Round2(d);
@@ -189,7 +186,7 @@ class Run {
   int MLINPAG_;
   int MPAGINA_ = 0;
   int MCONTALINEA_ = 100;
-  int items_ = 0;         // item lines written
+  int items_ = 0;         // lines written for items (a count above 999 widens)
   int count_ = 0;         // what the total line counts
   int wealth_blank_ = 0;  // listing 1: families whose wealth return is started
   Status failure_;
@@ -319,20 +316,20 @@ void Run::TotalLine() {
   switch (request_.option) {
     case 1:
       if (count_ > 0 || wealth_blank_ > 0) {
-        visu_.F_VISU(0, 1, 14, Count3(count_));
+        visu_.F_VISU(0, 1, 14, shell::Number3(count_));
         visu_.F_VISU(0, 0, 21, "TOTAL " + run_.MMENSAJE);
       }
       break;
     case 2:
     case 4:
-      visu_.F_VISU(0, 1, 23, Count3(count_));
+      visu_.F_VISU(0, 1, 23, shell::Number3(count_));
       visu_.F_VISU(0, 0, 31,
                    std::string(request_.option == 2 ? "DECLARACIONES PENDIENTES"
                                                     : "DECLARACIONES IMPRESAS"));
       break;
     case 7:
     case 8:
-      visu_.F_VISU(0, 1, 23, Count3(count_));
+      visu_.F_VISU(0, 1, 23, shell::Number3(count_));
       visu_.F_VISU(0, 0, request_.option == 7 ? 31 : 29, std::string("DECLARACIONES LISTADAS"));
       break;
   }

@@ -47,8 +47,8 @@ class Listing {
   // Writes the listing onto `page` through F_VISU (MOPCION "3"): page heads
   // and page breaks every MLONG - 14 item lines (on the printer port each
   // page is a sheet with its own head; the text file has one head at the
-  // top), the items and the total line. Returns the number of item lines
-  // written; 0 means nothing was written.
+  // top), the items and the total line. Returns the number of lines the
+  // items took; 0 means nothing was written.
   Result<int> Print(shell::PagePrinter& page);
 
  private:
