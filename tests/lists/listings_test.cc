@@ -401,6 +401,26 @@ TEST(ListingsScreenTest, PrinterPagesHoldThePageLengthLessFourteenItemLines) {
   }
 }
 
+// On the printer a block of listing 7 is underlined: its last line is
+// printed a second time with underscores, the text kept.
+TEST(ListingsScreenTest, PrinterUnderlinesTheLastLineOfEachBlock) {
+  ::tribolex::testing::TempFolder folder;
+  shell::Settings settings;
+  settings.MMEMIMPWIN = "-";
+  settings.MMEMIMPRE = "-";
+  settings.MMEMPUERTO = (fs::path(folder.path) / "printer.out").string();
+  RunScreen('7', "3<Enter>3<Enter> ", settings);
+  const std::vector<std::string> lines = Lines(ReadText(settings.MMEMPUERTO));
+  const auto general = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("P\x82rdidas patrimoniales P.General") != std::string::npos;
+  });
+  ASSERT_NE(general, lines.end());
+  EXPECT_TRUE(general->ends_with("\r   " + std::string(74, '_') + "\r")) << *general;
+  EXPECT_EQ(general + 1 < lines.end() ? general[1] : "",
+            "                         1     DECLARACIONES LISTADAS\r");
+  EXPECT_TRUE(lines.back().starts_with("\f"));
+}
+
 // Main menu [4], listing [6] of the real program, into the text file.
 TEST(ListingsProgramTest, MainMenuOptionFourPrintsTheListingChosen) {
   shell::Settings settings;
