@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
 #include "calc/accumulation.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
@@ -11,6 +12,8 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosd6.h"
+#include "entry/datose.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
 #include "entry/datosj4.h"
@@ -49,8 +52,6 @@ constexpr int kFirstAmountField = 10;
 // Slot of the import tables.
 constexpr int kImportSlot = 7;
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
-
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == text.npos) return {};
@@ -84,6 +85,8 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSM5", DATOSM5);
   procedures.try_emplace("DATOSJ1", DATOSJ1);
   procedures.try_emplace("DATOSJ2", DATOSJ2);
+  procedures.try_emplace("DATOSD6", DATOSD6);
+  procedures.try_emplace("DATOSE", DATOSE);
 }
 
 void ENTRAREN(shell::Program& p) {
@@ -563,7 +566,7 @@ bool IncomeEntry::WriteElement(int first, int n) {
     }
   }
   if (!s.ok()) {
-    shell::ShowFailure(this->s(), "ERROR AL GRABAR: " + s.message().substr(0, 40));
+    shell::ShowFailure(this->s(), "ERROR AL GRABAR. " + shell::FailureText(s));
     return false;
   }
   if (blanked) {
