@@ -92,7 +92,7 @@ void ENTRALIS(Program& p) {
   auto alfab = AlphaTable::Open(p.areas, p.folder, lista.table().schema());
   if (!alfab.ok()) {
     if (!alfab.status().IsLocked()) {
-      shell::ShowFailure(s, "NO SE PUDO ABRIR RENALFAB");
+      shell::ShowFailure(s, shell::FailureText(alfab.status()));
       return;
     }
     p.areas.UnlockAll();
@@ -113,7 +113,7 @@ void ENTRALIS(Program& p) {
   p.console().Present();
   Result<int> items = listing.Print(out->page());
   if (!items.ok()) {
-    shell::ShowFailure(s, "NO SE PUDO LEER " + lista.table().path().filename().string());
+    shell::ShowFailure(s, shell::FailureText(items.status()));
     return;
   }
   if (*items == 0) {

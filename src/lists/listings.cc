@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "calc/family_data.h"
 #include "calc/liquidate.h"
 #include "platform/cp850.h"
@@ -274,7 +275,7 @@ void Run::PrintItem(const ListingItem& item) {
   switch (request_.option) {
     case 1: {
       const std::string disk = DiskNumber(item.RENIMPRES);
-      visu_.F_VISU(0, 1, 14, shell::Number3(item.RENTANUM));
+      visu_.F_VISU(0, 1, 14, Str(item.RENTANUM, 3));
       visu_.F_VISU(0, 0, 21, item.DECLANOM);
       visu_.F_VISU(0, 0, 57, disk.empty() ? "SIN ACABAR" : "DISCO RENTA_" + disk);
       if (disk.empty()) ++count_;
@@ -283,7 +284,7 @@ void Run::PrintItem(const ListingItem& item) {
     }
     case 2:
     case 4:
-      visu_.F_VISU(0, 1, 14, shell::Number3(item.RENTANUM));
+      visu_.F_VISU(0, 1, 14, Str(item.RENTANUM, 3));
       visu_.F_VISU(0, 0, 23, digit);
       visu_.F_VISU(0, 0, 31, item.DECLANOM);
       ++count_;
@@ -303,7 +304,7 @@ void Run::PrintItem(const ListingItem& item) {
         klass = ClassText(item.TIPDECLAR);
         state = PrintState(item.RENIMPRES);
       }
-      visu_.F_VISU(0, 1, 14, shell::Number3(item.RENTANUM) + "/" + digit);
+      visu_.F_VISU(0, 1, 14, Str(item.RENTANUM, 3) + "/" + digit);
       visu_.F_VISU(0, 0, 21, item.DECLANOM);
       visu_.F_VISU(0, 0, 57, klass);
       visu_.F_VISU(0, 0, 64, state);
@@ -316,20 +317,20 @@ void Run::TotalLine() {
   switch (request_.option) {
     case 1:
       if (count_ > 0 || wealth_blank_ > 0) {
-        visu_.F_VISU(0, 1, 14, shell::Number3(count_));
+        visu_.F_VISU(0, 1, 14, Str(count_, 3));
         visu_.F_VISU(0, 0, 21, "TOTAL " + run_.MMENSAJE);
       }
       break;
     case 2:
     case 4:
-      visu_.F_VISU(0, 1, 23, shell::Number3(count_));
+      visu_.F_VISU(0, 1, 23, Str(count_, 3));
       visu_.F_VISU(0, 0, 31,
                    std::string(request_.option == 2 ? "DECLARACIONES PENDIENTES"
                                                     : "DECLARACIONES IMPRESAS"));
       break;
     case 7:
     case 8:
-      visu_.F_VISU(0, 1, 23, shell::Number3(count_));
+      visu_.F_VISU(0, 1, 23, Str(count_, 3));
       visu_.F_VISU(0, 0, request_.option == 7 ? 31 : 29, std::string("DECLARACIONES LISTADAS"));
       break;
   }
@@ -404,7 +405,7 @@ void Run::Computed(Family& family) {
       const std::vector<Amount> amounts = PendingAmounts(liq, donation);
       if (amounts.empty()) return;
       BeforeItem(1 + static_cast<int>(amounts.size()) + (file ? 1 : 0));
-      visu_.F_VISU(0, 1, 4, shell::Number3(family.number()));
+      visu_.F_VISU(0, 1, 4, Str(family.number(), 3));
       if (scope.joint()) {
         visu_.F_VISU(0, 0, 10, std::string("CONJUNTA"));
       } else {
@@ -430,7 +431,7 @@ void Run::Computed(Family& family) {
   }
 
   auto line = [&](const store::Record& r, const std::string& digit, bool with_amount) {
-    visu_.F_VISU(0, 1, 4, shell::Number3(family.number()));
+    visu_.F_VISU(0, 1, 4, Str(family.number(), 3));
     if (digit == "0") {
       visu_.F_VISU(0, 0, 10, std::string("CONJUNTA"));
     } else {

@@ -36,7 +36,7 @@ constexpr int kFamilies = 60;
 const fs::path& Office() {
   static ::tribolex::testing::TempFolder folder;
   static const fs::path dir = [] {
-    const fs::path d = fs::path(folder.path) / "RENTA17";
+    const fs::path d = folder.path() / "RENTA17";
     BuildOffice(d, kFamilies);
     return d;
   }();
@@ -372,7 +372,7 @@ TEST(ListingsScreenTest, PrinterPagesHoldThePageLengthLessFourteenItemLines) {
     settings.MMEMIMPWIN = "-";
     settings.MMEMIMPRE = "-";
     settings.MMEMPAGINA = row.page_length;
-    settings.MMEMPUERTO = (fs::path(folder.path) / "printer.out").string();
+    settings.MMEMPUERTO = (folder.path() / "printer.out").string();
     const ScreenRun run = RunScreen('6', "<Enter><Enter>- ", settings);
     const std::string bytes = ReadText(settings.MMEMPUERTO);
     const std::string control = {'\x1b', 'C', static_cast<char>(row.page_length), '\r'};
@@ -408,7 +408,7 @@ TEST(ListingsScreenTest, PrinterUnderlinesTheLastLineOfEachBlock) {
   shell::Settings settings;
   settings.MMEMIMPWIN = "-";
   settings.MMEMIMPRE = "-";
-  settings.MMEMPUERTO = (fs::path(folder.path) / "printer.out").string();
+  settings.MMEMPUERTO = (folder.path() / "printer.out").string();
   RunScreen('7', "3<Enter>3<Enter> ", settings);
   const std::vector<std::string> lines = Lines(ReadText(settings.MMEMPUERTO));
   const auto general = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
