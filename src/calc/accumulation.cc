@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/bases.h"
+#include "calc/family_loader.h"
 
 namespace tribolex::calc {
 namespace {

@@ -14,6 +14,7 @@
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/windows.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "calc/family_loader.h"
 #include "shell/data_tables.h"
 
 namespace tribolex::shell {
@@ -107,7 +108,7 @@ FamilyChange::~FamilyChange() {
 Status FamilyChange::Begin() {
   journal_.group = static_cast<uint32_t>(family_);
   journal_.tables = {Capture(areas_.Select(kSlotLista), family_, ""),
-                     Capture(areas_.Select(kSlotRenta), family_, FamilyKey(family_))};
+                     Capture(areas_.Select(kSlotRenta), family_, calc::FamilyKey(family_))};
   areas_.Select(kSlotLista);
   if (Status s = store::WriteJournal(FamilyJournalPath(areas_, family_), journal_); !s.ok())
     return s;

@@ -23,9 +23,6 @@ class FileTest : public ::testing::Test {
     EXPECT_TRUE(f.ok()) << f.status().ToString();
     return std::move(f).value();
   }
-
-  std::filesystem::path dir_;
-  std::filesystem::path path_;
 };
 
 TEST_F(FileTest, PositionalReadsAndWrites) {

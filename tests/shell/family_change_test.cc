@@ -111,10 +111,10 @@ std::vector<int> KillPoints(int calls, int share) {
 
 TEST(FamilyChangeTest, AChangeThatIsNotCommittedIsUndone) {
   testing::TempFolder tmp;
-  const fs::path office = fs::path(tmp.path) / "office";
+  const fs::path office = fs::path(tmp.path().string()) / "office";
   ASSERT_TRUE(fs::create_directories(office));
   std::ostringstream out, err;
-  const fs::path file = fs::path(tmp.path) / "v.json";
+  const fs::path file = fs::path(tmp.path().string()) / "v.json";
   std::ofstream(file) << Version("ANTES", 3);
   ASSERT_EQ(RunImport({"import", office.string(), file.string()}, out, err), 0) << err.str();
   const std::string before = Export(office, 2);
@@ -141,12 +141,13 @@ TEST(FamilyChangeTest, AChangeThatIsNotCommittedIsUndone) {
 TEST(FamilyChangeTest, AKillAtAnyWriteOfAnImportLeavesEveryFamilyBeforeOrAfter) {
   if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is needed to kill at each write";
   testing::TempFolder tmp;
-  const fs::path base = fs::path(tmp.path) / "base", work = fs::path(tmp.path) / "work";
-  const fs::path trace = fs::path(tmp.path) / "trace";
+  const fs::path base = fs::path(tmp.path().string()) / "base",
+                 work = fs::path(tmp.path().string()) / "work";
+  const fs::path trace = fs::path(tmp.path().string()) / "trace";
   const std::string program = std::string(TRIBOLEX_BINARY_DIR) + "/tribolex";
   auto write = [&](const std::string& name, const std::string& json) {
-    std::ofstream(fs::path(tmp.path) / name) << json;
-    return (fs::path(tmp.path) / name).string();
+    std::ofstream(fs::path(tmp.path().string()) / name) << json;
+    return (fs::path(tmp.path().string()) / name).string();
   };
   const std::string one = write("one.json", ReadText(fs::path(TRIBOLEX_SOURCE_DIR) /
                                                      "data/samples/family1_single_employee.json"));

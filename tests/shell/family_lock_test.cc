@@ -131,17 +131,17 @@ bool WaitForFile(const fs::path& path) {
 // A scratch folder holding the office and the input files.
 class FamilyRaceTest : public ::testing::Test {
  protected:
-  fs::path Office() const { return fs::path(tmp_.path) / "office"; }
+  fs::path Office() const { return fs::path(tmp_.path().string()) / "office"; }
   fs::path File(const std::string& name, const std::string& text) {
-    const fs::path path = fs::path(tmp_.path) / name;
+    const fs::path path = fs::path(tmp_.path().string()) / name;
     WriteText(path, text);
     return path;
   }
   // The export of `json` imported alone into a fresh office.
   std::string ExportOf(const std::string& json, int family) {
     testing::TempFolder other;
-    const fs::path office = fs::path(other.path) / "office";
-    const fs::path file = fs::path(other.path) / "f.json";
+    const fs::path office = fs::path(other.path().string()) / "office";
+    const fs::path file = fs::path(other.path().string()) / "f.json";
     WriteText(file, json);
     EXPECT_EQ(Import(office, file).status, 0);
     return Export(office, family);
@@ -153,8 +153,8 @@ class FamilyRaceTest : public ::testing::Test {
       pids.push_back(Spawn(jobs[i].first, Office(), jobs[i].second, static_cast<int>(i)));
     }
     for (size_t i = 0; i < pids.size(); ++i) {
-      EXPECT_EQ(Wait(pids[i]), code)
-          << ReadText(fs::path(tmp_.path) / (jobs[i].first + "-" + std::to_string(i) + ".log"));
+      EXPECT_EQ(Wait(pids[i]), code) << ReadText(
+          fs::path(tmp_.path().string()) / (jobs[i].first + "-" + std::to_string(i) + ".log"));
     }
   }
 

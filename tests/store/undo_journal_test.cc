@@ -31,7 +31,7 @@ bool Same(const UndoJournal& a, const UndoJournal& b) {
 
 TEST(UndoJournalTest, RoundTripsThroughTheFile) {
   testing::TempFolder dir;
-  const std::filesystem::path path = std::filesystem::path(dir.path) / "FAM012.JNL";
+  const std::filesystem::path path = std::filesystem::path(dir.path().string()) / "FAM012.JNL";
   auto none = ReadJournal(path);
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(none->has_value());
