@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "calc/family_data.h"
+#include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
@@ -363,7 +364,7 @@ std::vector<store::Record> Run::Elements(int family) {
   renta.SetOrder(shell::kOrderRenta);
   std::vector<store::Record> out;
   const Decimal number = Decimal::FromInt(family);
-  for (renta.Seek(shell::FamilyKey(family));
+  for (renta.Seek(calc::FamilyKey(family));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == number; renta.Skip()) {
     out.push_back(renta.Get());
   }
