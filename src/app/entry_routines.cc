@@ -5,6 +5,7 @@
 #include "entry/wealth_entry.h"
 #include "finish/entestad.h"
 #include "finish/entraaca.h"
+#include "lists/entralis.h"
 #include "lists/entraman.h"
 #include "print/entraimp.h"
 #include "shell/family_select.h"
@@ -22,6 +23,7 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
   r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
   r.ENTRAIMP = [](Program& p) { print::ENTRAIMP(p); };
+  r.ENTRALIS = [](Program& p) { lists::ENTRALIS(p); };
   r.ENTRAMAN = [](Program& p) { lists::ENTRAMAN(p); };
   // The other screens join here as they are written.
   return r;

@@ -18,13 +18,6 @@ namespace {
 
 using platform::cp850_literals::operator""_cp850;
 
-// The report has no label block: every line is a value.
-class NoLabels final : public shell::LabelSource {
- public:
-  void Skip(int) override {}
-  std::string Current() override { return std::string(); }
-};
-
 std::string ClassText(const std::string& tipdeclar) {
   if (tipdeclar == "O") return "ORDIN.";
   if (tipdeclar == "S") return "SIMPL.";
@@ -108,7 +101,7 @@ void IMPRCOMP(shell::Program& p) {
   p.console().Present();
   const std::string mode = p.run().MOPCION;
   p.run().MOPCION = "3";
-  NoLabels labels;
+  shell::NoLabels labels;
   shell::Visu visu(s, labels, &out->page());
   Report(p, visu);
   ENTELEME(p, visu, &out->page());

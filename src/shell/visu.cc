@@ -24,6 +24,14 @@ void PagePrinter::Put(int row, int col, std::string_view text) {
   line_.replace(static_cast<size_t>(col), text.size(), text);
 }
 
+void PagePrinter::Overstrike(int row, int col, std::string_view text) {
+  if (row < row_) NewSheet();
+  MoveTo(row);
+  col = std::max(col, 0);
+  if (over_.size() < col + text.size()) over_.resize(col + text.size(), ' ');
+  over_.replace(static_cast<size_t>(col), text.size(), text);
+}
+
 void PagePrinter::MoveTo(int row) {
   while (row_ < row) {
     SendLine();
@@ -38,18 +46,24 @@ void PagePrinter::NewSheet() {
 }
 
 Status PagePrinter::Flush() {
-  if (!line_.empty()) {
-    const std::string text = RightTrim(line_);
+  if (!line_.empty() || !over_.empty()) {
+    const std::string text = LineText();
     if (status_.ok()) status_ = sink_(text);
-    line_.clear();
   }
   return status_;
 }
 
 void PagePrinter::SendLine() {
-  std::string text = RightTrim(line_) + newline_;
-  line_.clear();
+  std::string text = LineText() + newline_;
   if (status_.ok()) status_ = sink_(text);
+}
+
+std::string PagePrinter::LineText() {
+  std::string text = RightTrim(line_);
+  if (!over_.empty()) text += "\r" + RightTrim(over_);
+  line_.clear();
+  over_.clear();
+  return text;
 }
 
 bool TextTableLabels::PositionBefore(std::string_view clave) {

@@ -23,6 +23,13 @@ class LabelSource {
   virtual std::string Current() = 0;
 };
 
+// For reports without a label block: every line is a value.
+class NoLabels final : public LabelSource {
+ public:
+  void Skip(int) override {}
+  std::string Current() override { return std::string(); }
+};
+
 // The labels of the text table in its slot (RENTEXTO, field TEXTO).
 class TextTableLabels final : public LabelSource {
  public:
@@ -50,6 +57,9 @@ class PagePrinter {
   PagePrinter(std::function<Status(std::string_view)> sink, std::string newline)
       : sink_(std::move(sink)), newline_(std::move(newline)) {}
   void Put(int row, int col, std::string_view text);
+  // Prints `text` over what row `row` holds (a carriage return and a second
+  // pass of the head), for underlining on the printer.
+  void Overstrike(int row, int col, std::string_view text);
   // Moves down to `row` (blank lines), sending the current line.
   void MoveTo(int row);
   // Sends the current line and a form feed; the next sheet starts at row 0.
@@ -59,10 +69,13 @@ class PagePrinter {
 
  private:
   void SendLine();
+  // The current line as sent (trimmed, with its second pass), then cleared.
+  std::string LineText();
   std::function<Status(std::string_view)> sink_;
   std::string newline_;
   int row_ = 0;
   std::string line_;
+  std::string over_;  // the second pass of the current line, if any
   Status status_;
 };
 
