@@ -31,6 +31,9 @@ struct RenDeclaration {
   const store::Record* other_spouse = nullptr;
   std::string bank_account;  // 22 characters of the "BA" record, or empty
   const calc::Liquidation* liq = nullptr;
+  // The family's elements, for the pages that list items; without it those
+  // records are left out.
+  const calc::FamilyData* data = nullptr;
 };
 
 // The declaration of `digit` ('0' the joint return) of `family`, computed
