@@ -557,6 +557,10 @@ std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl
     if (page[4] != 0) pages::DirectBusiness(c, out);
     if (page[7] != 0) pages::Attribution(c, out);
     if (page[8] != 0) pages::Imputed(c, out);
+    if (page[9] != 0) pages::FundsAndShares(c, out);
+    if (page[10] != 0) pages::OtherGains(c, out);
+    if (page[11] != 0) pages::GeneralBase(c, out);
+    if (page[12] != 0) pages::SavingsBase(c, out);
   }
   if (page[13] != 0) out += Bases(c);
   if (page[14] != 0) out += Tax(c);

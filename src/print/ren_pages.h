@@ -58,6 +58,14 @@ void Employment(const Context& c, std::string& out);
 void RealEstate(const Context& c, std::string& out);
 // Page 4: business income in direct estimation (06000).
 void DirectBusiness(const Context& c, std::string& out);
+// Page 9: gains from investment funds, shares and rights (11000).
+void FundsAndShares(const Context& c, std::string& out);
+// Page 10: gains from other assets and from earlier years (12000).
+void OtherGains(const Context& c, std::string& out);
+// Page 11: gains not from transfers and the general base (13000).
+void GeneralBase(const Context& c, std::string& out);
+// Page 12: the savings base and the pension-scheme reductions (14000).
+void SavingsBase(const Context& c, std::string& out);
 // Page 7: entities under attribution of income (09000).
 void Attribution(const Context& c, std::string& out);
 // Page 8: imputed income and gains not from transfers (10000).

@@ -91,6 +91,27 @@ calc::FamilyData FullFamily() {
   add(2, "E5", At({{1, "FONDO CAIMAN"}}), {{3, "90.00"}});
   add(1, "F2", At({{1, "PREMIO"}}), {{12, "1000.00"}, {19, "200.00"}, {6, "50.00"}});
   add(0, "DC", At({{31, "1"}, {33, "3"}}), {});
+  add(1, "F3", At({{1, "FONDO ABC"}, {31, "8"}}),
+      {{1, "5000.00"}, {2, "4000.00"}, {15, "1000.00"}});
+  for (int k = 0; k < 4; ++k) {
+    add(2, "F3", At({{1, "TELEFONICA SA"}, {12, "A28015865"}, {31, "0"}}),
+        {{1, "900.00"}, {2, "1000.00"}, {5, "100.00"}, {19, "2"}});
+  }
+  add(1, "F3", At({{1, "DERECHOS SUSCR"}, {31, "D"}}), {{1, "30.00"}, {15, "30.00"}});
+  add(1, "F3", At({{1, "1234567AB1234C0001XY"}, {31, "1"}, {32, "+"}}),
+      {{1, "90000.00"},
+       {2, "60000.00"},
+       {10, "30000.00"},
+       {13, "1000.00"},
+       {15, "29000.00"},
+       {17, "40"},
+       {18, "200"},
+       {27, "1"}});
+  add(2, "F3", At({{1, "CUADRO"}, {31, "4"}}),
+      {{1, "3000.00"}, {2, "2000.00"}, {11, "1000.00"}, {15, "1000.00"}, {17, "0"}, {20, "12"}});
+  add(1, "F3", At({{1, "VENTA A PLAZOS"}, {31, "9"}}), {{15, "500.00"}});
+  add(2, "F3", At({{1, "CANJE 2015"}, {31, "7"}}), {{30, "250.00"}});
+  add(1, "F4", At({{1, "GANANCIA 2016"}}), {{2, "300.00"}, {3, "0"}, {7, "120.00"}});
   return calc::FamilyData(sample.lista(), std::move(renta));
 }
 
@@ -163,7 +184,10 @@ TEST(RenPagesTest, ItemsBeyondASheetGoToContinuationSheets) {
   EXPECT_EQ(Count(codes, "06000"), 1);
   EXPECT_EQ(Count(codes, "06000C"), 1);
   EXPECT_EQ(Count(codes, "09000C"), 1);
-  for (const char* code : {"03000", "04000", "05000", "10000"}) {
+  // Four listed shares, three a sheet.
+  EXPECT_EQ(Count(codes, "11000C"), 1);
+  for (const char* code :
+       {"03000", "04000", "05000", "10000", "11000", "12000", "13000", "14000"}) {
     EXPECT_EQ(Count(codes, code), 1) << code;
   }
   // The reserved digit of 09000 stays zero with two sheets.
@@ -188,6 +212,9 @@ TEST(RenPagesTest, ItemFieldsLandInTheirBoxes) {
   EXPECT_EQ(RecordField(r.file, "05000", 162, 1), "1");
   EXPECT_EQ(BoxAmount(r.file, "05000", "0069")->ToString(2), "3600.00");
   EXPECT_EQ(RecordField(r.file, "05000", 174, 1), "1");
+  // A work of art (asset type 4) is kind 2, with its date of transfer.
+  EXPECT_EQ(RecordField(r.file, "12000", 16, 1), "2");
+  EXPECT_EQ(RecordField(r.file, "12000", 38, 8), "01012017");
   // The property of an entity under attribution: its tax number.
   EXPECT_EQ(RecordField(r.file, "05000", 528, 9), "E12345678");
 }
