@@ -2,8 +2,11 @@
 // attribution, imputed income and gains not from transfers (06000, 09000,
 // 10000).
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "print/ren_pages.h"
+#include "shell/tax_parameters.h"
 
 namespace tribolex::print::pages {
 namespace {
@@ -64,7 +67,129 @@ void DirectActivity(ExchangeRecord& r, const shell::ElementBuffers& b, int k) {
   r.Amount(E(30) + E(24) + E(23) + E(29));
 }
 
+// The epigraph of an objective-estimation activity: "659.1" when it has
+// four significant digits, else its three digits ("453" for every 453).
+std::string ModuleEpigraph(const shell::ElementBuffers& b, int p) {
+  const std::string epigraph = Trim(b.Text(p, 28, 6));
+  if (epigraph.starts_with("453")) return "453";
+  if (epigraph.size() > 4) return epigraph.substr(0, 3) + "." + epigraph.substr(4, 1);
+  return epigraph.substr(0, 3);
+}
+
+// An index of the agricultural activity read from its text; 0 when it is
+// 1 or one of `neutral` (an index that changes nothing is not declared).
+Decimal Index(const shell::ElementBuffers& b, int p, int at,
+              std::initializer_list<Decimal> neutral) {
+  const Decimal v = Decimal::Parse(Trim(b.Text(p, at, 4))).value_or(Decimal());
+  if (v == Decimal::FromInt(1)) return Decimal();
+  for (Decimal n : neutral) {
+    if (v == n) return Decimal();
+  }
+  return v * kHundred;
+}
+
+const std::vector<store::Record>& TaxParameters(const Context& c) {
+  static const std::vector<store::Record> kNone;
+  return c.d.tax_parameters != nullptr ? *c.d.tax_parameters : kNone;
+}
+
 }  // namespace
+
+void ObjectiveBusiness(const Context& c, std::string& out) {
+  shell::ElementLists& lists = *c.lists;
+  const shell::ElementBuffers& b = lists.buffers();
+  const auto sum = SumOf(c, "D4", "D4");
+  const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D4", 2, "D4"));
+  for (int sheet = 1; sheet <= sheets; ++sheet) {
+    const bool first = sheet == 1;
+    ExchangeRecord r("07000", first ? ' ' : 'C');
+    r.Zeros(1);
+    lists.F_IMPRLIN(c.who, "D4", 2, "D4", sheet);
+    for (int k = 1; k <= 2; ++k) {
+      auto E = [&](int f) { return b.E(k, f); };
+      r.Code(Owner(b, k), 1);
+      r.Code(ModuleEpigraph(b, k), 5);
+      r.Code(b.Text(k, 60, 1) == "+" ? "1" : "0", 1);
+      std::string names = shell::ModuleNames(TaxParameters(c), b.Text(k, 28, 6));
+      names.resize(15 * 7, ' ');
+      Decimal y;
+      for (int m = 1; m <= 7; ++m) {
+        r.Text(names.substr(static_cast<size_t>(15 * m - 15), 14), 24);
+        r.Number(E(m) * kHundred, 9);
+        r.Number(E(m + 10) * kHundred, 11);
+        y += E(m + 10);
+      }
+      r.Amount(y);
+      r.Amount(E(19));
+      r.Amount(E(20));
+      r.Amount(y - E(19) - E(20));
+      r.Number(E(18) * kHundred, 4);
+      r.Number(E(8) * kHundred, 4);
+      r.Number(E(9) * kHundred, 4);
+      const Decimal z = Round2(Round2((y - E(19) - E(20)) * E(18) * E(8) * E(9)) * E(10));
+      r.Code(!z.IsZero() && z < E(22) ? "0130" : "0000", 4);
+      r.Number(E(10) * kHundred, 4);
+      for (int f : {22, 21, 31, 23, 27}) r.Amount(E(f));
+      r.Amount(E(22) - E(21) - E(31) - E(23) + E(27));
+      r.Amount(E(26));
+      r.Amount(E(30) + E(24));
+    }
+    for (Decimal v : {c.L[20] + sum[24], sum[24], c.L[20]}) r.Amount(first ? v : Decimal());
+    r.Blanks(600);
+    out += r.Close();
+  }
+}
+
+void ObjectiveFarming(const Context& c, std::string& out) {
+  using namespace tribolex::decimal_literals;
+  shell::ElementLists& lists = *c.lists;
+  const shell::ElementBuffers& b = lists.buffers();
+  const auto sum = SumOf(c, "D5", "D5");
+  const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D5", 2, "D5"));
+  for (int sheet = 1; sheet <= sheets; ++sheet) {
+    const bool first = sheet == 1;
+    ExchangeRecord r("08000", first ? ' ' : 'C');
+    r.Zeros(1);
+    lists.F_IMPRLIN(c.who, "D5", 2, "D5", sheet);
+    for (int k = 1; k <= 2; ++k) {
+      auto E = [&](int f) { return b.E(k, f); };
+      r.Code(Owner(b, k), 1);
+      r.Number(WholeNumber(b.Text(k, 28, 1)), 1);
+      r.Code(b.Text(k, 60, 1) == "+" ? "1" : "0", 1);
+      const auto coefficient = shell::ReductionCoefficients(TaxParameters(c), b.A_TEXTO[k]);
+      Decimal income;
+      for (int g = 1; g <= 16; ++g) {
+        const Decimal index = coefficient[static_cast<size_t>(g)];
+        r.Number(E(g) * kHundred, 11);
+        r.Code(E(g).IsZero() ? "" : index.ToString(3), 6);
+        r.Number(Round2(E(g) * index) * kHundred, 11);
+        income += E(g);
+      }
+      r.Number(income * kHundred, 11);
+      r.Number(E(18) * kHundred, 11);
+      r.Number(Decimal(), 11);
+      r.Number(E(19) * kHundred, 11);
+      r.Number((E(18) - E(19)) * kHundred, 11);
+      for (int i = 0; i < 4; ++i) r.Number(Index(b, k, 35 + 4 * i, {}), 4);
+      r.Zeros(4);
+      r.Number(Index(b, k, 20, {0.80_d}), 4);
+      r.Number(Index(b, k, 20, {0.95_d}), 4);
+      r.Number(Index(b, k, 51, {}), 4);
+      r.Number(Index(b, k, 24, {}), 4);
+      r.Amount(E(20));
+      r.Amount(E(17));
+      r.Amount(E(20) - E(17));
+      r.Amount(E(29));
+      r.Amount(E(22));
+      r.Amount(E(20) - E(17) - E(29) - E(22));
+      r.Amount(E(26));
+      r.Amount(E(30) + E(31));
+    }
+    for (Decimal v : {c.L[22] + sum[31], sum[31], c.L[22]}) r.Amount(first ? v : Decimal());
+    r.Blanks(600);
+    out += r.Close();
+  }
+}
 
 void DirectBusiness(const Context& c, std::string& out) {
   shell::ElementLists& lists = *c.lists;

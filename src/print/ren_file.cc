@@ -555,6 +555,8 @@ std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl
     if (page[2] != 0) pages::Employment(c, out);
     if (page[3] != 0) pages::RealEstate(c, out);
     if (page[4] != 0) pages::DirectBusiness(c, out);
+    if (page[5] != 0) pages::ObjectiveBusiness(c, out);
+    if (page[6] != 0) pages::ObjectiveFarming(c, out);
     if (page[7] != 0) pages::Attribution(c, out);
     if (page[8] != 0) pages::Imputed(c, out);
     if (page[9] != 0) pages::FundsAndShares(c, out);
@@ -566,6 +568,12 @@ std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl
   if (page[14] != 0) out += Tax(c);
   if (page[15] != 0) out += Result(c);
   if (page[16] != 0) out += Outcome(c);
+  if (c.lists != nullptr) {
+    pages::DwellingAndRent(c, out);
+    if (page[18] != 0) pages::Donations(c, out);
+  }
+  if (page[19] != 0) pages::BusinessIncentives(c, out);
+  if (page[20] != 0 && c.lists != nullptr) pages::RegionalDeductions(c, out);
   out += Document(c);
   out += kEnvelopeClose;
   out += "\r\n";

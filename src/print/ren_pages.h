@@ -66,6 +66,19 @@ void OtherGains(const Context& c, std::string& out);
 void GeneralBase(const Context& c, std::string& out);
 // Page 12: the savings base and the pension-scheme reductions (14000).
 void SavingsBase(const Context& c, std::string& out);
+// Page 17: dwelling, new companies and rent deductions (19000).
+void DwellingAndRent(const Context& c, std::string& out);
+// Page 18: donations and the other general deductions (20000).
+void Donations(const Context& c, std::string& out);
+// Page 19: business-incentive deductions carried forward (21000, 22000).
+void BusinessIncentives(const Context& c, std::string& out);
+// Page 20: the regional deductions of the family's region (23000 to
+// 27000) and the landlords of a regional rent deduction (28000).
+void RegionalDeductions(const Context& c, std::string& out);
+// Page 5: business income in objective estimation (07000).
+void ObjectiveBusiness(const Context& c, std::string& out);
+// Page 6: farming income in objective estimation (08000).
+void ObjectiveFarming(const Context& c, std::string& out);
 // Page 7: entities under attribution of income (09000).
 void Attribution(const Context& c, std::string& out);
 // Page 8: imputed income and gains not from transfers (10000).

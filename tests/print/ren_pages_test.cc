@@ -16,6 +16,8 @@
 #include "print/ren_file.h"
 #include "print/ren_validator.h"
 #include "print/sample_folder.h"
+#include "shell/tax_parameters.h"
+#include "store/table.h"
 
 namespace tribolex::print {
 namespace {
@@ -112,6 +114,35 @@ calc::FamilyData FullFamily() {
   add(1, "F3", At({{1, "VENTA A PLAZOS"}, {31, "9"}}), {{15, "500.00"}});
   add(2, "F3", At({{1, "CANJE 2015"}, {31, "7"}}), {{30, "250.00"}});
   add(1, "F4", At({{1, "GANANCIA 2016"}}), {{2, "300.00"}, {3, "0"}, {7, "120.00"}});
+  add(1, "OD",
+      At({{1, "VIVIENDA"}, {13, "15/03/12"}, {21, "B99999999"}, {31, "1234567AB1234C0001XY"}}),
+      {{2, "9000.00"}, {29, "80.00"}, {30, "9000.00"}});
+  add(1, "OD", At({{1, "CASERO PEREZ"}}), {{6, "4800.00"}});
+  add(2, "OD", At({{1, "CRUZ ROJA"}}), {{11, "150.00"}});
+  add(1, "M5", At({{1, "RESERVA"}}), {{20, "1000.00"}, {25, "400.00"}});
+  add(1, "D4", At({{1, "PANADERIA"}, {28, "419.1 "}}),
+      {{1, "2.00"},
+       {8, "1.00"},
+       {9, "1.00"},
+       {10, "1.00"},
+       {11, "12496.44"},
+       {18, "1.00"},
+       {22, "12496.44"},
+       {21, "624.82"}});
+  add(2, "D5", At({{1, "GRANJA"}, {28, "1"}}),
+      {{1, "10000.00"}, {17, "200.00"}, {18, "1300.00"}, {20, "1300.00"}});
+  add(1, "DA", At({{1, "ARRENDADOR GARCIA"}, {31, "1234"}, {41, "01/02/17 FUNDACION"}}),
+      {{1, "50.00"},
+       {2, "60.00"},
+       {4, "100.00"},
+       {8, "30.00"},
+       {10, "40.00"},
+       {11, "70.00"},
+       {12, "80.00"},
+       {14, "90.00"},
+       {16, "110.00"},
+       {29, "3000.00"},
+       {30, "2500.00"}});
   return calc::FamilyData(sample.lista(), std::move(renta));
 }
 
@@ -127,7 +158,16 @@ Return Prepare(calc::FamilyData family, char digit) {
   const calc::ReturnScope scope =
       digit == '0' ? calc::ReturnScope::Joint(own) : calc::ReturnScope::Individual(own, digit);
   calc::Liquidate(scope, r.family, r.liq);
-  r.file = BuildRenFile(kEnvelope, DeclarationOf(r.family, digit, r.liq));
+  static const std::vector<store::Record> tabla = [] {
+    auto table = store::Table::Open(testing::SampleFolder() / "RENTABLA.DBF");
+    EXPECT_TRUE(table.ok());
+    auto rows = shell::ReadTaxParameters(**table);
+    EXPECT_TRUE(rows.ok());
+    return *rows;
+  }();
+  RenDeclaration declaration = DeclarationOf(r.family, digit, r.liq);
+  declaration.tax_parameters = &tabla;
+  r.file = BuildRenFile(kEnvelope, declaration);
   return r;
 }
 
@@ -186,8 +226,8 @@ TEST(RenPagesTest, ItemsBeyondASheetGoToContinuationSheets) {
   EXPECT_EQ(Count(codes, "09000C"), 1);
   // Four listed shares, three a sheet.
   EXPECT_EQ(Count(codes, "11000C"), 1);
-  for (const char* code :
-       {"03000", "04000", "05000", "10000", "11000", "12000", "13000", "14000"}) {
+  for (const char* code : {"03000", "04000", "05000", "07000", "08000", "10000", "11000", "12000",
+                           "13000", "14000", "19000"}) {
     EXPECT_EQ(Count(codes, code), 1) << code;
   }
   // The reserved digit of 09000 stays zero with two sheets.
@@ -195,6 +235,15 @@ TEST(RenPagesTest, ItemsBeyondASheetGoToContinuationSheets) {
   // The first entity has no tax number: its name and the mark of a name.
   EXPECT_EQ(RecordField(r.file, "09000", 15, 11), "HERMANOS CB");
   EXPECT_EQ(RecordField(r.file, "09000", 35, 1), "1");
+  // The bakery's first module by its name in the tax parameters; the
+  // livestock group's reduction index.
+  EXPECT_EQ(RecordField(r.file, "07000", 15, 5), "419.1");
+  EXPECT_EQ(RecordField(r.file, "07000", 21, 15), "PERS.ASALARIADO");
+  EXPECT_EQ(RecordField(r.file, "08000", 28, 6), "0.130 ");
+  // The dwelling bought on 15/03/12; the landlord without a tax number
+  // goes by name, marked "1".
+  EXPECT_EQ(RecordField(r.file, "19000", 217, 8), "15032012");
+  EXPECT_EQ(RecordField(r.file, "19000", 320, 21), "CASERO PEREZ        1");
   // Reason 3 of the complementary return.
   EXPECT_EQ(RecordField(r.file, "03000", 14, 16), "0010000000000000");
 }
@@ -217,6 +266,39 @@ TEST(RenPagesTest, ItemFieldsLandInTheirBoxes) {
   EXPECT_EQ(RecordField(r.file, "12000", 38, 8), "01012017");
   // The property of an entity under attribution: its tax number.
   EXPECT_EQ(RecordField(r.file, "05000", 528, 9), "E12345678");
+}
+
+// The family moved to each region in turn: its block carries the values in
+// the record of its group, the other blocks stay empty, and the regional
+// total (slot 90) lies where the layout puts each region's total.
+TEST(RenPagesTest, RegionalDeductionsGoToTheBlockOfTheRegion) {
+  struct Case {
+    int region;
+    const char* record;
+    int total_at;
+  };
+  const Case kCases[] = {{1, "23000", 217},  {2, "23000", 451},  {3, "23000", 659},
+                         {4, "24000", 216},  {5, "24000", 570},  {6, "24000", 709},
+                         {7, "25000", 182},  {8, "25000", 533},  {9, "26000", 143},
+                         {10, "26000", 299}, {11, "26000", 501}, {12, "26000", 657},
+                         {13, "27000", 130}, {16, "27000", 281}, {17, "27000", 723}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE("region " + std::to_string(k.region));
+    calc::FamilyData family = FullFamily();
+    for (store::Record& r : family.mutable_lista()) {
+      ASSERT_TRUE(r.SetNumber("COMUNIDAD", Decimal::FromInt(k.region)).ok());
+    }
+    const Return r = Prepare(std::move(family), '1');
+    const auto faults = ValidateRenFile(r.file);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    ASSERT_EQ(r.liq.MCOMUNIDAD, k.region);
+    const std::string total = RecordField(r.file, k.record, k.total_at, 13);
+    ASSERT_EQ(total.size(), 13u);
+    EXPECT_EQ(*Decimal::Parse(total) / Decimal::FromInt(100), r.liq.A_LIQUI[90]);
+    // The landlord paid 3000.00 of the rent, and the rent paid in all.
+    EXPECT_EQ(RecordField(r.file, "28000", 34, 13), "0000000300000");
+    EXPECT_EQ(RecordField(r.file, "28000", 94, 13), "0000000250000");
+  }
 }
 
 }  // namespace
