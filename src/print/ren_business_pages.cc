@@ -114,7 +114,8 @@ void ObjectiveBusiness(const Context& c, std::string& out) {
       names.resize(15 * 7, ' ');
       Decimal y;
       for (int m = 1; m <= 7; ++m) {
-        r.Text(names.substr(static_cast<size_t>(15 * m - 15), 14), 24);
+        // The whole stored name: cut at 14 it would lose its last letter.
+        r.Text(names.substr(static_cast<size_t>(15 * m - 15), 15), 24);
         r.Number(E(m) * kHundred, 9);
         r.Number(E(m + 10) * kHundred, 11);
         y += E(m + 10);
