@@ -11,8 +11,13 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosd6.h"
+#include "entry/datose.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
+#include "entry/datosj4.h"
+#include "entry/datosm4.h"
+#include "entry/datosm5.h"
 #include "entry/datosod.h"
 #include "entry/element_text.h"
 #include "entry/import_record.h"
@@ -76,8 +81,13 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
   procedures.try_emplace("DATOSOD", DATOSOD);
+  procedures.try_emplace("DATOSJ4", DATOSJ4);
+  procedures.try_emplace("DATOSM4", DATOSM4);
+  procedures.try_emplace("DATOSM5", DATOSM5);
   procedures.try_emplace("DATOSJ1", DATOSJ1);
   procedures.try_emplace("DATOSJ2", DATOSJ2);
+  procedures.try_emplace("DATOSD6", DATOSD6);
+  procedures.try_emplace("DATOSE", DATOSE);
 }
 
 void ENTRAREN(shell::Program& p) {
