@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
 #include "calc/accumulation.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
@@ -50,8 +51,6 @@ namespace {
 constexpr int kFirstAmountField = 10;
 // Slot of the import tables.
 constexpr int kImportSlot = 7;
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
@@ -567,7 +566,7 @@ bool IncomeEntry::WriteElement(int first, int n) {
     }
   }
   if (!s.ok()) {
-    shell::ShowFailure(this->s(), "ERROR AL GRABAR: " + s.message().substr(0, 40));
+    shell::ShowFailure(this->s(), "ERROR AL GRABAR. " + shell::FailureText(s));
     return false;
   }
   if (blanked) {

@@ -168,4 +168,15 @@ Status File::Unlock(uint64_t offset, uint64_t length) {
   return SetLock(offset, length, F_UNLCK, false);
 }
 
+Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  auto file = File::Open(path, File::Mode::kRead);
+  if (!file.ok()) return file.status();
+  auto size = file->Size();
+  if (!size.ok()) return size.status();
+  std::string text(*size, '\0');
+  Status read = file->ReadExactlyAt(0, text.data(), text.size());
+  if (!read.ok()) return read;
+  return text;
+}
+
 }  // namespace tribolex::platform

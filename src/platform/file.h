@@ -66,6 +66,10 @@ class File {
   uint64_t inode_ = 0;
 };
 
+// The whole contents of the file at `path` (a file named on the command
+// line, a document to import); the failure names the file.
+Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+
 // Status for a failed system call on `path`, from errno (read here only).
 Status PosixError(const std::string& context, int error_number);
 

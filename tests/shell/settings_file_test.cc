@@ -153,9 +153,18 @@ TEST_F(SettingsFileTest, DamagedFilesGiveCorruptionNamingTheVariable) {
   bad_kind[11] = static_cast<char>(0xC1);  // 'A' (an array) is never written
   EXPECT_TRUE(DecodeMem(bad_kind, "RENMEMOR.MEM").status().IsCorruption());
 
+  // Cut inside the last header: the variables before it are not taken for
+  // the whole file.
+  const std::string whole = Fixture();
+  Result<std::vector<MemVariable>> cut = DecodeMem(whole.substr(0, whole.size() - 1 - 20), "R");
+  EXPECT_TRUE(cut.status().IsCorruption()) << cut.status().ToString();
+
   Settings s;
   EXPECT_TRUE(LoadSettings(dir_ / "RENMEMOR.MEM", s).IsNotFound());
   EXPECT_EQ(s.MMEMLENGU, "E");
+  std::filesystem::create_directory(dir_ / "RENMEMOR.MEM");  // a folder in its place
+  Status folder = LoadSettings(dir_ / "RENMEMOR.MEM", s);
+  EXPECT_TRUE(folder.IsIOError()) << folder.ToString();
 }
 
 TEST_F(SettingsFileTest, StartValuesForceThePreviousYearFolderAndFindImports) {
