@@ -9,3 +9,11 @@ list(APPEND PRINT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/filing_batch.cc
   ${CMAKE_CURRENT_LIST_DIR}/entraimp.cc
 )
+list(APPEND PRINT_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ren_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/ren_income_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/ren_business_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/ren_gain_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/ren_deduction_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/ren_regional_pages.cc
+)

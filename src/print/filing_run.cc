@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/cp850.h"
+#include "shell/tax_parameters.h"
 
 namespace tribolex::print {
 namespace {
@@ -81,8 +82,15 @@ Result<std::unique_ptr<FilingRun>> FilingRun::Start(const fs::path& folder,
     table = store::Table::Open(list, store::OpenMode::kExclusive);
     if (!table.ok()) return table.status();
   }
-  return std::unique_ptr<FilingRun>(
-      new FilingRun(folder, target, options, std::move(table).value()));
+  std::unique_ptr<FilingRun> run(new FilingRun(folder, target, options, std::move(table).value()));
+  // The module names and farming coefficients; a folder without the table
+  // writes those fields blank.
+  if (auto tabla = store::Table::Open(folder / "RENTABLA.DBF"); tabla.ok()) {
+    if (auto rows = shell::ReadTaxParameters(**tabla); rows.ok()) {
+      run->tax_parameters_ = std::move(*rows);
+    }
+  }
+  return run;
 }
 
 std::string FilingRun::ShownName(int family, char digit) const {
@@ -93,7 +101,9 @@ std::string FilingRun::ShownName(int family, char digit) const {
 Status FilingRun::Prepare(const calc::FamilyData& family, char digit,
                           const calc::Liquidation& liq) {
   const std::string name = RenFileName(family.RENTANUM(), digit);
-  const std::string bytes = BuildRenFile(options_.envelope, DeclarationOf(family, digit, liq));
+  RenDeclaration declaration = DeclarationOf(family, digit, liq);
+  declaration.tax_parameters = &tax_parameters_;
+  const std::string bytes = BuildRenFile(options_.envelope, declaration);
   const bool internet = options_.kind == Kind::kInternet;
   Status s = WriteRenFile(target_, internet ? kAeatFolder : folder_.string(), name, bytes);
   if (!s.ok()) return s;

@@ -70,6 +70,7 @@ class FilingRun {
   Options options_;
   std::unique_ptr<store::Table> table_;
   std::vector<std::string> prepared_;
+  std::vector<store::Record> tax_parameters_;  // RENTABLA, read at the start
 };
 
 inline constexpr char kAeatFolder[] = "\\AEAT\\100\\";

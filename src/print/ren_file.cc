@@ -4,34 +4,25 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
+#include "calc/liquidate.h"
 #include "platform/cp850.h"
 #include "print/exchange_record.h"
 #include "print/filing_layout.h"
+#include "print/ren_pages.h"
+#include "shell/element_lists.h"
 
 namespace tribolex::print {
 namespace {
 
 namespace fs = std::filesystem;
+using pages::Context;
+using pages::Half;
+using pages::PaddedNif;
+using pages::Trim;
 
-std::string Trim(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
-  return s.substr(i);
-}
-
-// An identity number trimmed and padded on the left with zeros to 9; blank
-// when empty.
-std::string PaddedNif(const std::string& text) {
-  std::string t = Trim(text);
-  if (t.empty() || t == "NO" || t == "NO TIENE") return std::string(9, ' ');
-  if (t.size() < 9) t.insert(0, 9 - t.size(), '0');
-  return t.substr(0, 9);
-}
-
-// Identity type: "0" none, "1" a national number, "2" another one.
 char IdentityType(const std::string& text) {
   const std::string t = Trim(text);
   if (t.empty()) return '0';
@@ -42,34 +33,6 @@ char IdentityType(const std::string& text) {
 char Disability(const std::string& code) {
   return code == "1" || code == "2" || code == "3" ? code[0] : '0';
 }
-
-Decimal Half(Decimal x) { return (x * Decimal::FromCents(50)).RoundHalfAwayFromZero(2); }
-
-// What a declaration reads besides the liquidation.
-struct Context {
-  const RenDeclaration& d;
-  const calc::OneBased<Decimal, 226>& L;
-  const store::Record& family;
-  const store::Record& self;
-  bool joint() const { return d.digit == '0'; }
-  bool spouse_digit() const { return d.digit == '1' || d.digit == '2'; }
-  bool suspended() const { return spouse_digit() && family.GetText("SUSPENDE") == "+"; }
-  bool has_bank() const { return !Trim(d.bank_account).empty(); }
-
-  // R: the result to pay or refund, with a suspended spouse's result added
-  // when it keeps the sign of this one's.
-  Decimal R() const {
-    const Decimal own = L[220];
-    if (!suspended() || d.other_spouse == nullptr) return own;
-    const Decimal sum = own + d.other_spouse->GetNumber("CUOTA");
-    if (own > Decimal() && sum < Decimal()) return Decimal();
-    if (own <= Decimal() && sum > Decimal()) return Decimal();
-    return sum;
-  }
-  // R2: the stored result when the return has one of its own.
-  Decimal R2() const { return L[143].IsZero() ? R() : self.GetNumber("CUOTA"); }
-  std::string fraccionar() const { return self.GetText("FRACCIONAR"); }
-};
 
 void Address(ExchangeRecord& r, const store::Record& fam) {
   const std::string number = Trim(fam.GetText("NUMERVIA"));
@@ -548,6 +511,7 @@ RenDeclaration DeclarationOf(const calc::FamilyData& family, char digit,
     }
   }
   d.liq = &liq;
+  d.data = &family;
   return d;
 }
 
@@ -558,7 +522,14 @@ std::string RenFileName(int family, char digit) {
 }
 
 std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl) {
-  const Context c{decl, decl.liq->A_LIQUI, *decl.header, *decl.declarant};
+  std::optional<shell::ElementLists> lists;
+  std::string who(1, decl.digit);
+  if (decl.data != nullptr) {
+    lists.emplace(*decl.data, decl.data->MMENUDECLA(), true);
+    if (decl.digit == '0') who = decl.data->MMENUDECLA();
+  }
+  const Context c{decl, decl.liq->A_LIQUI, *decl.header, *decl.declarant, lists ? &*lists : nullptr,
+                  who};
   std::string out(kEnvelopeOpen);
   out += "<AUX>";
   out.append(kLanguagePos - 1 - out.size(), ' ');
@@ -574,13 +545,33 @@ std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl
   out.append(kEnvelopeHeaderLength - 6 - out.size(), ' ');
   out += "</AUX>";
 
-  const auto& pages = decl.liq->A_PAGINA;
+  const auto& page = decl.liq->A_PAGINA;
   out += Identification(c);
   out += Descendants(c);
-  if (pages[13] != 0) out += Bases(c);
-  if (pages[14] != 0) out += Tax(c);
-  if (pages[15] != 0) out += Result(c);
-  if (pages[16] != 0) out += Outcome(c);
+  if (c.lists != nullptr) {
+    pages::Complementary(c, out);
+    if (page[2] != 0) pages::Employment(c, out);
+    if (page[3] != 0) pages::RealEstate(c, out);
+    if (page[4] != 0) pages::DirectBusiness(c, out);
+    if (page[5] != 0) pages::ObjectiveBusiness(c, out);
+    if (page[6] != 0) pages::ObjectiveFarming(c, out);
+    if (page[7] != 0) pages::Attribution(c, out);
+    if (page[8] != 0) pages::Imputed(c, out);
+    if (page[9] != 0) pages::FundsAndShares(c, out);
+    if (page[10] != 0) pages::OtherGains(c, out);
+    if (page[11] != 0) pages::GeneralBase(c, out);
+    if (page[12] != 0) pages::SavingsBase(c, out);
+  }
+  if (page[13] != 0) out += Bases(c);
+  if (page[14] != 0) out += Tax(c);
+  if (page[15] != 0) out += Result(c);
+  if (page[16] != 0) out += Outcome(c);
+  if (c.lists != nullptr) {
+    pages::DwellingAndRent(c, out);
+    if (page[18] != 0) pages::Donations(c, out);
+  }
+  if (page[19] != 0) pages::BusinessIncentives(c, out);
+  if (page[20] != 0 && c.lists != nullptr) pages::RegionalDeductions(c, out);
   out += Document(c);
   out += kEnvelopeClose;
   out += "\r\n";

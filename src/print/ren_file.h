@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calc/family_data.h"
 #include "calc/liquidation.h"
@@ -31,6 +32,12 @@ struct RenDeclaration {
   const store::Record* other_spouse = nullptr;
   std::string bank_account;  // 22 characters of the "BA" record, or empty
   const calc::Liquidation* liq = nullptr;
+  // The family's elements, for the pages that list items; without it those
+  // records are left out.
+  const calc::FamilyData* data = nullptr;
+  // The rows of the tax-parameter table (module names, farming
+  // coefficients); without them those fields are blank.
+  const std::vector<store::Record>* tax_parameters = nullptr;
 };
 
 // The declaration of `digit` ('0' the joint return) of `family`, computed

@@ -11,23 +11,34 @@ using namespace tribolex::decimal_literals;
 
 const std::string kSummaryText = "RESUMEN DE RESTANTES" + std::string(40, ' ');
 
-// Value field f of an element (VALORf); 0 when the table has no such field.
-Decimal V(const store::Record& r, int f) {
+// The element's value fields, decoded once: VALORf at f; 0 when the table
+// has no such field.
+std::array<Decimal, 36> Values(const store::Record& r) {
   static const auto names = [] {
     std::array<std::string, 36> n;
     for (int i = 1; i <= 35; ++i) n[static_cast<size_t>(i)] = "VALOR" + std::to_string(i);
     return n;
   }();
-  return r.GetNumber(names[static_cast<size_t>(f)]);
+  std::array<Decimal, 36> v{};
+  for (int f = 1; f <= 35; ++f)
+    v[static_cast<size_t>(f)] = r.GetNumber(names[static_cast<size_t>(f)]);
+  return v;
+}
+
+template <typename ItemT>
+Decimal V(const ItemT& r, int f) {
+  return r.v[static_cast<size_t>(f)];
 }
 
 // Character n (1-based) of the element's TEXTO; blank past the end.
-char C(const store::Record& r, int n) {
-  const std::string text = r.GetText("TEXTO");
-  return n >= 1 && static_cast<size_t>(n) <= text.size() ? text[static_cast<size_t>(n - 1)] : ' ';
+template <typename ItemT>
+char C(const ItemT& r, int n) {
+  return n >= 1 && static_cast<size_t>(n) <= r.texto.size() ? r.texto[static_cast<size_t>(n - 1)]
+                                                            : ' ';
 }
 
-bool Any(const store::Record& r, std::initializer_list<int> fields) {
+template <typename ItemT>
+bool Any(const ItemT& r, std::initializer_list<int> fields) {
   for (int f : fields) {
     if (!V(r, f).IsZero()) return true;
   }
@@ -52,9 +63,10 @@ bool OneOf(std::string_view section, std::initializer_list<const char*> codes) {
 }
 
 // The item's APARTADO is one of the codes of `filter` (empty: any).
-bool BySectionCodes(const store::Record& r, std::string_view filter) {
+template <typename ItemT>
+bool BySectionCodes(const ItemT& r, std::string_view filter) {
   if (filter.find_first_not_of(' ') == std::string_view::npos) return true;
-  return filter.find(r.GetText("APARTADO")) != std::string_view::npos;
+  return filter.find(r.apartado) != std::string_view::npos;
 }
 
 // Value fields that hold counts, percentages or codes and are never halved.
@@ -85,7 +97,16 @@ std::string ElementBuffers::Text(int p, int from, int len) const {
 }
 
 ElementLists::ElementLists(const calc::FamilyData& family, std::string menudecla, bool digits)
-    : family_(family), menudecla_(std::move(menudecla)), digits_(digits) {
+    : menudecla_(std::move(menudecla)), digits_(digits) {
+  for (int d = 0; d <= 9; ++d) {
+    for (const store::Record& r : family.Elements(d)) {
+      items_.push_back({d, r.GetText("APARTADO"), r.GetText("TEXTO"), Values(r)});
+    }
+  }
+  // Second-index order: section code, declarant digit, record order.
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.apartado != b.apartado ? a.apartado < b.apartado : a.declarant < b.declarant;
+  });
   Clear(9);
 }
 
@@ -96,32 +117,27 @@ std::string ElementLists::ItemDigits(std::string_view declarants) const {
   return digits;
 }
 
-std::vector<ElementLists::Item> ElementLists::Items(std::string_view digits,
-                                                    std::string_view section) const {
-  std::vector<Item> items;
-  for (char d : digits) {
-    if (d < '0' || d > '9') continue;
-    for (const store::Record& r : family_.Elements(d - '0')) {
-      if (r.GetText("APARTADO").starts_with(section)) items.push_back({&r, d - '0'});
-    }
+std::vector<const ElementLists::Item*> ElementLists::Items(std::string_view digits,
+                                                           std::string_view section) const {
+  std::vector<const Item*> items;
+  for (const Item& item : items_) {
+    if (!item.apartado.starts_with(section)) continue;
+    if (digits.find(static_cast<char>('0' + item.declarant)) == std::string_view::npos) continue;
+    items.push_back(&item);
   }
-  // Second-index order: section code, declarant digit, record order.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    const std::string sa = a.record->GetText("APARTADO"), sb = b.record->GetText("APARTADO");
-    return sa != sb ? sa < sb : a.declarant < b.declarant;
-  });
   return items;
 }
 
-std::vector<ElementLists::Item> ElementLists::Selected(Routine routine, std::string_view declarants,
-                                                       std::string_view section, int size,
-                                                       std::string_view filter,
-                                                       std::string_view extra) const {
+std::vector<const ElementLists::Item*> ElementLists::Selected(Routine routine,
+                                                              std::string_view declarants,
+                                                              std::string_view section, int size,
+                                                              std::string_view filter,
+                                                              std::string_view extra) const {
   const bool visulin = routine == Routine::kVisulin;
   const bool lists = routine != Routine::kPerDeclarant;
   const std::string code = Code(section);
   const std::string f(filter);
-  auto passes = [&](const store::Record& r) {
+  auto passes = [&](const Item& r) {
     const char c31 = C(r, 31);
     if (code == "B " && visulin) {
       if (size <= 1) return BySectionCodes(r, filter);
@@ -188,9 +204,9 @@ std::vector<ElementLists::Item> ElementLists::Selected(Routine routine, std::str
     }
     return BySectionCodes(r, filter);
   };
-  std::vector<Item> selected;
-  for (const Item& item : Items(ItemDigits(declarants), section)) {
-    if (passes(*item.record)) selected.push_back(item);
+  std::vector<const Item*> selected;
+  for (const Item* item : Items(ItemDigits(declarants), section)) {
+    if (passes(*item)) selected.push_back(item);
   }
   return selected;
 }
@@ -211,10 +227,10 @@ void ElementLists::Clear(int last_value_buffer) {
   }
 }
 
-void ElementLists::Place(int p, std::string owner, const store::Record& r) {
-  buf_.A_REGIM[p] = r.GetText("APARTADO");
+void ElementLists::Place(int p, std::string owner, const Item& item) {
+  buf_.A_REGIM[p] = item.apartado;
   buf_.A_DECLA[p] = std::move(owner);
-  buf_.A_TEXTO[p] = r.GetText("TEXTO");
+  buf_.A_TEXTO[p] = item.texto;
 }
 
 void ElementLists::PlaceSummary(int p, std::string_view section) {
@@ -229,8 +245,9 @@ namespace {
 
 // Adds (or stores) the item's value fields 1..last times `factor` into
 // `into`, each rounded to cents; the kept-whole fields are not halved.
-void AddValues(const store::Record& r, Decimal factor, int last, std::string_view section,
-               bool visulin, int size, calc::OneBased<Decimal, 35>& into) {
+template <typename ItemT>
+void AddValues(const ItemT& r, Decimal factor, int last, std::string_view section, bool visulin,
+               int size, calc::OneBased<Decimal, 35>& into) {
   for (int f = 1; f <= last; ++f) {
     const Decimal v = V(r, f);
     into[f] += KeptWhole(section, visulin, size, f) ? v : Round2(v * factor);
@@ -252,17 +269,17 @@ bool ElementLists::F_VISULIN(std::string_view declarants, std::string_view secti
   if (code == "A " || size == 6) summary = 6;
   if (b_list) summary = digits_ ? 6 : 4;
   int n = 0;
-  for (const Item& item : Selected(Routine::kVisulin, declarants, section, size, filter, extra)) {
+  for (const Item* item : Selected(Routine::kVisulin, declarants, section, size, filter, extra)) {
     ++n;
-    const store::Record& r = *item.record;
+    const Item& r = *item;
     if (n <= size) {
-      Place(n, Owner(item.declarant, single), r);
+      Place(n, Owner(r.declarant, single), r);
     } else {
       PlaceSummary(size, section);
     }
     const bool own = n < size;
     if (own) buf_.A_ELEM[n].Clear();
-    AddValues(r, Factor(item.declarant, single), 31, section, true, size,
+    AddValues(r, Factor(r.declarant, single), 31, section, true, size,
               buf_.A_ELEM[own ? n : summary]);
   }
   if (b_list && n > size) buf_.A_ELEM[summary][4] = Decimal();
@@ -285,14 +302,14 @@ bool ElementLists::F_IMPRLIN(std::string_view declarants, std::string_view secti
   }
   const int before = per_sheet * (sheet - 1);
   int n = 0;
-  for (const Item& item : Selected(Routine::kImprlin, declarants, section, per_sheet, filter, "")) {
+  for (const Item* item : Selected(Routine::kImprlin, declarants, section, per_sheet, filter, "")) {
     ++n;
     if (n <= before) continue;
-    const store::Record& r = *item.record;
-    const Decimal factor = Factor(item.declarant, single);
+    const Item& r = *item;
+    const Decimal factor = Factor(r.declarant, single);
     if (n <= before + per_sheet) {
       const int p = n - before;
-      Place(p, Owner(item.declarant, single), r);
+      Place(p, Owner(r.declarant, single), r);
       if (p <= 7) AddValues(r, factor, 35, section, false, per_sheet, buf_.A_ELEM[p]);
     } else {
       PlaceSummary(after_row ? per_sheet + 1 : per_sheet, section);
@@ -320,7 +337,7 @@ bool ElementLists::F_IMPRDEC(std::string_view declarants, std::string_view secti
   for (size_t i = 0; i < declarants.size(); ++i) {
     const char d = declarants[i];
     if (i == 0 && d == '0') continue;  // the couple's digit
-    const std::vector<Item> items =
+    const std::vector<const Item*> items =
         Selected(Routine::kPerDeclarant, std::string(1, d), section, per_sheet, filter, "");
     if (items.empty()) continue;
     ++k;
@@ -328,10 +345,10 @@ bool ElementLists::F_IMPRDEC(std::string_view declarants, std::string_view secti
     const int q = k - before;
     buf_.A_REGIM[q] = Code(section);
     buf_.A_DECLA[q] = Owner(d - '0', single);
-    buf_.A_TEXTO[q] = items.back().record->GetText("TEXTO");
+    buf_.A_TEXTO[q] = items.back()->texto;
     if (q > 7) continue;
-    for (const Item& item : items) {
-      AddValues(*item.record, item.declarant == 0 ? 0.50_d : 1_d, 35, section, false, per_sheet,
+    for (const Item* item : items) {
+      AddValues(*item, item->declarant == 0 ? 0.50_d : 1_d, 35, section, false, per_sheet,
                 buf_.A_ELEM[q]);
     }
   }

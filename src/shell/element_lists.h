@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,7 @@ struct ElementBuffers {
 // of section codes the item's APARTADO must be part of (empty: any).
 class ElementLists {
  public:
-  // `family` must outlive the lists. `menudecla` is MMENUDECLA (a leading
+  // The lists keep their own copy of the elements. `menudecla` is MMENUDECLA (a leading
   // "0" marks common holdings); `digits` selects the owner digits of the
   // exchange-file modes instead of the owner words.
   ElementLists(const calc::FamilyData& family, std::string menudecla, bool digits = false);
@@ -73,20 +74,24 @@ class ElementLists {
 
  private:
   enum class Routine { kVisulin, kImprlin, kPerDeclarant };
+  // An element as the lists read it, its fields decoded once.
   struct Item {
-    const store::Record* record;
     int declarant;
+    std::string apartado;  // 2 characters
+    std::string texto;
+    std::array<Decimal, 36> v;  // VALOR1..VALOR35 at 1..35
   };
-  std::vector<Item> Items(std::string_view digits, std::string_view section) const;
-  std::vector<Item> Selected(Routine routine, std::string_view declarants, std::string_view section,
-                             int size, std::string_view filter, std::string_view extra) const;
+  std::vector<const Item*> Items(std::string_view digits, std::string_view section) const;
+  std::vector<const Item*> Selected(Routine routine, std::string_view declarants,
+                                    std::string_view section, int size, std::string_view filter,
+                                    std::string_view extra) const;
   std::string ItemDigits(std::string_view declarants) const;
   std::string Owner(int declarant, bool single) const;
   void Clear(int last_value_buffer);
-  void Place(int p, std::string owner, const store::Record& r);
+  void Place(int p, std::string owner, const Item& item);
   void PlaceSummary(int p, std::string_view section);
 
-  const calc::FamilyData& family_;
+  std::vector<Item> items_;  // every element, second-index order
   std::string menudecla_;
   bool digits_;
   ElementBuffers buf_;

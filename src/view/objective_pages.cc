@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "shell/tax_parameters.h"
 #include "view/pages.h"
 
 namespace tribolex::view {
@@ -22,29 +23,17 @@ bool Filled(const shell::ElementBuffers& b, int p) {
   return b.A_REGIM[p] != "  " && b.A_REGIM[p] != "00";
 }
 
-// The names of the modules of an activity: the RENTABLA row "3" of its
-// epigraph, each module with a yield, 15 characters each, run together.
-std::string F_VISMODUL(PageContext& c, const std::string& epigraph) {
-  std::string key = Trimmed(epigraph);
-  for (const char* group : {"314", "315", "463", "468"}) {
-    if (key.starts_with(group)) key = std::string(group) + ".";
-  }
-  key.resize(6, ' ');
+// The rows of the tax-parameter table RENTABLA (slot 4).
+std::vector<store::Record> TaxParameters(PageContext& c) {
   store::Area& tabla = c.p.areas.Select(shell::kSlotTabla);
-  std::string names;
-  for (tabla.GoTop(); !tabla.Eof(); tabla.Skip()) {
-    const store::Record& r = tabla.Get();
-    if (r.GetText("CLAVE") != "3" || r.GetText("IAE") != key) continue;
-    for (int m = 1; m <= 7; ++m) {
-      if (r.GetNumber("IMPORTE" + std::to_string(m)).IsZero()) continue;
-      std::string name = r.GetText("MODULO" + std::to_string(m));
-      name.resize(15, ' ');
-      names += name;
-    }
-    break;
-  }
+  auto rows = shell::ReadTaxParameters(tabla.table());
   c.p.areas.Select(shell::kSlotLista);
-  return names;
+  return rows.ok() ? std::move(*rows) : std::vector<store::Record>();
+}
+
+// The names of the modules of an activity, 15 characters each.
+std::string F_VISMODUL(PageContext& c, const std::string& epigraph) {
+  return shell::ModuleNames(TaxParameters(c), epigraph);
 }
 
 // Units of a module: whole numbers without decimals.
@@ -54,27 +43,9 @@ std::string Units(Decimal units) {
 }
 
 // The reduction coefficient of each of the 16 product groups of an
-// agricultural activity (F_VISAGRIC): the activity's own text(55,5) when
-// character 33 is blank and 34 is "+", else the RENTABLA rows "7" in table
-// order, field 12 with own processing (character 33 "+"), else field 11.
+// agricultural activity.
 std::array<Decimal, 17> F_VISAGRIC(PageContext& c, const shell::ElementBuffers& b, int p) {
-  std::array<Decimal, 17> coefficient{};
-  const std::string processing = b.Text(p, 33, 1), own = b.Text(p, 34, 1);
-  if (processing == " " && own == "+") {
-    const Decimal mine = Decimal::Parse(Trimmed(b.Text(p, 55, 5))).value_or(Decimal());
-    coefficient.fill(mine);
-    return coefficient;
-  }
-  store::Area& tabla = c.p.areas.Select(shell::kSlotTabla);
-  int g = 1;
-  for (tabla.GoTop(); !tabla.Eof() && g <= 16; tabla.Skip()) {
-    const store::Record& r = tabla.Get();
-    if (r.GetText("CLAVE") != "7") continue;
-    coefficient[static_cast<size_t>(g++)] =
-        r.GetNumber(processing == "+" ? "IMPORTE2" : "IMPORTE1");
-  }
-  c.p.areas.Select(shell::kSlotLista);
-  return coefficient;
+  return shell::ReductionCoefficients(TaxParameters(c), b.A_TEXTO[p]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ tribolex_add_test(print_filing_tests
     ${CMAKE_CURRENT_LIST_DIR}/ren_validator_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/exchange_record_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/ren_file_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/ren_pages_test.cc
     ${CMAKE_CURRENT_LIST_DIR}/filing_run_test.cc
   LIBS tribolex_app
 )

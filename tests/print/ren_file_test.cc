@@ -113,6 +113,13 @@ TEST(RenFileTest, IdentificationAndEnvelopeOfAnEmployee) {
   EXPECT_EQ(RecordField(r.file, "01000", 534, 1), "4");    // no dwelling listed
   // 329.64 to pay without a bank account: "I", paid in one go or split 60/40.
   EXPECT_EQ(RecordField(r.file, "01000", 13, 1), "I");
+  // The wages of the single payer, and the net employment income.
+  EXPECT_EQ(BoxAmount(r.file, "04000", "0002")->ToString(2), "30000.00");
+  EXPECT_EQ(BoxAmount(r.file, "04000", "0017")->ToString(2),
+            (r.liq.A_LIQUI[1] + r.liq.A_LIQUI[2] + r.liq.A_LIQUI[3] + r.liq.A_LIQUI[167] +
+             r.liq.A_LIQUI[166] - r.liq.A_LIQUI[4] - r.liq.A_LIQUI[5])
+                .ToString(2));
+  EXPECT_EQ(RecordField(r.file, "04000", 14, 1), "2");  // the declarant's owner digit
   EXPECT_EQ(BoxAmount(r.file, "32000", "0645")->ToString(2), "329.64");
 }
 
