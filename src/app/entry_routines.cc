@@ -5,6 +5,8 @@
 #include "entry/wealth_entry.h"
 #include "finish/entestad.h"
 #include "finish/entraaca.h"
+#include "office/entrades.h"
+#include "office/prepafac.h"
 #include "shell/family_select.h"
 #include "view/income_viewer.h"
 
@@ -19,6 +21,8 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTESTAD = [](Program& p) { finish::ENTESTAD(p); };
   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
   r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
+  r.PREPAFAC = [](Program& p) { office::PREPAFAC(p); };
+  r.ENTRADES = [](Program& p) { office::ENTRADES(p); };
   // The other screens join here as they are written.
   return r;
 }
