@@ -8,6 +8,7 @@
 
 #include "app/batch_commands.h"
 #include "app/red.h"
+#include "app/reindex_command.h"
 #include "platform/console.h"
 #include "shell/run_state.h"
 #include "shell/screen.h"
@@ -90,6 +91,7 @@ std::optional<int> DispatchSubcommand(const std::vector<std::string>& args) {
   if (args[0] == "export") return RunExport(args, std::cout, std::cerr);
   if (args[0] == "calc") return RunCalc(args, std::cout, std::cerr);
   if (args[0] == "wealth") return RunWealth(args, std::cout, std::cerr);
+  if (args[0] == "reindex") return RunReindex(args, std::cout, std::cerr);
   return std::nullopt;
 }
 

@@ -5,8 +5,10 @@
 #include "entry/wealth_entry.h"
 #include "finish/entestad.h"
 #include "finish/entraaca.h"
+#include "lists/entraman.h"
 #include "office/entrades.h"
 #include "office/prepafac.h"
+#include "print/entraimp.h"
 #include "shell/family_select.h"
 #include "view/income_viewer.h"
 
@@ -21,6 +23,8 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTESTAD = [](Program& p) { finish::ENTESTAD(p); };
   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
   r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
+  r.ENTRAIMP = [](Program& p) { print::ENTRAIMP(p); };
+  r.ENTRAMAN = [](Program& p) { lists::ENTRAMAN(p); };
   r.PREPAFAC = [](Program& p) { office::PREPAFAC(p); };
   r.ENTRADES = [](Program& p) { office::ENTRADES(p); };
   // The other screens join here as they are written.

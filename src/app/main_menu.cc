@@ -148,6 +148,7 @@ void MainMenu(Program& p) {
       case '2':
         ResetFamily(p, true);
         RunRoutine(p, p.routines.ENTRAIMP);
+        if (p.exit_status != 0) return;  // settings saved, tables closed
         p.areas.Select(kSlotLista);
         break;
       case '3':

@@ -164,7 +164,7 @@ int RED(Screen& s, const RedOptions& options) {
   run.MPANTAMENU = console.Save(0, 0, 24, 79);
 
   MainMenu(program);
-  return 0;
+  return program.exit_status;
 }
 
 }  // namespace tribolex::shell

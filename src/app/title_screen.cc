@@ -50,22 +50,15 @@ void DrawBlockLetters(Screen& s, int top, const std::string& name) {
       if (!g) continue;
       for (int col = 0; col < 5; ++col) {
         if (g->rows[row][col] == '#') {
-          s.Say(top + row, left + static_cast<int>(i) * 6 + col, std::string(1, kBlock), Tone::kTitle);
+          s.Say(top + row, left + static_cast<int>(i) * 6 + col, std::string(1, kBlock),
+                Tone::kTitle);
         }
       }
     }
   }
 }
 
-
 }  // namespace
-
-void DrawFrames(Screen& s) {
-  const std::string& frame = s.run().MMARCO;
-  s.Box(2, 0, 4, 79, frame + kShade, Tone::kTitle);
-  s.Box(22, 0, 24, 79, frame, Tone::kTitle);
-  s.Box(2, 0, 24, 79, frame, Tone::kTitle);
-}
 
 void REDTITUL(Screen& s) {
   s.Blank(0, 0, 24, 79);

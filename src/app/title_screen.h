@@ -10,10 +10,6 @@ namespace tribolex::shell {
 // and the outer frame, and MMEMDISTRI at row 21, column 21 when not blank.
 void REDTITUL(Screen& s);
 
-// The empty framed background of the menus: title band (rows 2-4, filled
-// with "░"), bottom box (rows 22-24) and outer frame (rows 2-24).
-void DrawFrames(Screen& s);
-
 // Edits MMEMDISTRI at row 21, column 21 over its full width, saves the
 // settings and shows the new value; true.
 bool F_DISTRIBU(Program& p);

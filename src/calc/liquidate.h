@@ -14,7 +14,7 @@ namespace tribolex::calc {
 // F_REDCALRE/F_CALCUDED itself.
 
 // Which return is computed: the declarant digits liquidated together and the
-// caller's context of Part "liquidation order" (MPOS, MMAX, MDECLAR). The
+// caller's context of every liquidation (MPOS, MMAX, MDECLAR). The
 // return is joint when MPOS > MMAX.
 struct ReturnScope {
   std::string declarants;  // e.g. "1", or "12" for a couple's joint return

@@ -86,9 +86,9 @@ void SavingsQuotas(Liquidation& liq) {
 
 Decimal TruncatedRatio(Decimal num, Decimal den, int places) {
   if (den.IsZero()) return kZero;
-  __int128 scale = 1;
+  Int128 scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;
-  const __int128 cut = num.units() * scale / den.units();  // toward zero
+  const Int128 cut = num.units() * scale / den.units();  // toward zero
   return Decimal::FromUnits(cut * (Decimal::kOne / scale));
 }
 

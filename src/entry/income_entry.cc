@@ -579,6 +579,14 @@ bool IncomeEntry::WriteElement(int first, int n) {
   return true;
 }
 
+void IncomeEntry::MarkWealthPending() {
+  SetFamilyStatus("PATIMPRES", [](std::string v) {
+    return Trim(v) == "0" && v[0] == '0' ? std::string("  ") : v;
+  });
+  PositionOnDeclarant();
+  if (p_.settings().MMEMDOS == "-") (void)p_.areas.FlushAll();
+}
+
 bool IncomeEntry::F_SUMAS(int n) {
   A_SUM.assign(static_cast<size_t>(n), Decimal());
   (void)elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& rec) {

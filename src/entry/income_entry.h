@@ -90,6 +90,11 @@ class IncomeEntry {
   // False (after a message) when the table refused the write.
   bool WriteElement(int first, int n);
 
+  // A wealth item was assigned to the element: the family's wealth status
+  // "0" becomes "  ", the family table goes to the declarant's record and
+  // the tables are flushed when MMEMDOS is "-".
+  void MarkWealthPending();
+
   // Section contract helpers for the procedures.
   // After the loop: A_SUM += A_ELEMENTO - A_ELEANTE when the element was
   // confirmed while editing.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calc/wealth_keys.h"
+#include "entry/wealth_assign.h"
 #include "entry/wealth_layout.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
@@ -24,7 +25,7 @@ using shell::Field;
 using shell::Form;
 using shell::Screen;
 
-constexpr std::string_view kLinkKeys = "  . A B C1C2D E F1F2G1G2G3G4H1H2I J K L M N O P Q DE";
+constexpr std::string_view kLinkKeys = "  . + A B C1C2D E F1F2G1G2G3G4H1H2I J K L M N O P Q DE";
 constexpr const char* kAmount = "99,999,999.99";
 const Decimal kMaxAmount = Decimal::FromCents(999999999);
 
@@ -138,12 +139,12 @@ bool ItemForm(IncomeEntry& e, const std::string& stored, WealthItem& item, bool*
 
 }  // namespace
 
-bool F_PATRI(IncomeEntry& /*e*/) { return true; }
+bool F_PATRI(IncomeEntry& e) { return WealthLinkForm(e); }
 
 bool WealthLinkForm(IncomeEntry& e) {
   Screen& s = e.s();
   shell::RunState& run = e.run();
-  if (run.MPASA == "+") {
+  if (run.MPASA == "+" || e.MELIMINA != "-") {  // shown, or shown for a deletion
     ShowLink(s, e);
     return true;
   }
@@ -158,13 +159,19 @@ bool WealthLinkForm(IncomeEntry& e) {
   for (;;) {
     std::string answer = calc::F_DEVUPA(remembered);
     bool escaped = false;
+    bool assign = false;
     {
       shell::ScopedKey esc(s, key::kEsc, [&escaped](Screen& sc, Field&, int) {
         escaped = true;
         sc.EndRead();
       });
+      shell::ScopedKey plus(s, '+', [&assign](Screen& sc, Field&, int) {
+        assign = true;
+        sc.EndRead();
+      });
       s.ClearMessage();
-      s.Say(shell::kMessageRow, shell::kMessageCol, "[  ] Sin Patrimonio /[. ] Busca Tabla");
+      s.Say(shell::kMessageRow, shell::kMessageCol,
+            "[  ] Sin Patrimonio /[. ] Busca Tabla /[+ ] Asignación Patrimonio Libre"_cp850);
       Form form;
       form.Add(Field(5, 15, Binding(answer), "!!", {},
                      [&s, &answer] { return shell::F_MENU(s, Pad(answer, 2), kLinkKeys); }));
@@ -173,6 +180,13 @@ bool WealthLinkForm(IncomeEntry& e) {
     if (escaped) {
       run.MPASA = "+";
       break;
+    }
+    if (assign) {  // the element's key may come from the item
+      F_ASIGPATR(e);
+      remembered = e.MCLAVE;
+      item = SplitWealthText(remembered, e.MTEXTO);
+      item.VALOR = e.MVALOR;
+      continue;
     }
     answer = Pad(answer, 2);
     if (answer == "  ") {

@@ -67,15 +67,14 @@ void AdjustForStatistic(calc::OneBased<Decimal, 226>& s) {
 }
 
 void F_VISESTAD(shell::Visu& visu, shell::LabelSource& labels, const YearFigures& previous,
-                const YearFigures& current, const std::function<bool()>& next_page,
-                const std::string& wealth_note) {
+                const YearFigures& current, const std::function<bool()>& next_page) {
   visu.F_VISU(1, 1, 1, Decimal());
   const std::string heading = labels.Current();
-  // On screen each page starts with the heading, or with `first` instead.
-  auto new_page = [&](const std::string& first = std::string()) {
+  // On screen each page starts with the heading.
+  auto new_page = [&] {
     if (!visu.on_screen()) return true;
     if (!next_page()) return false;
-    visu.F_VISU(0, 1, 1, first.empty() ? heading : first);
+    visu.F_VISU(0, 1, 1, heading);
     return true;
   };
 
@@ -93,13 +92,12 @@ void F_VISESTAD(shell::Visu& visu, shell::LabelSource& labels, const YearFigures
   for (int slot : {30, 32, 33, 35}) income(slot);
   Line(visu, before_total, before_total, now_total, now_total);
 
-  if (!new_page(wealth_note)) return;
+  if (!new_page()) return;
   const Decimal before_assets = Assets(previous);
   const Decimal now_assets = Assets(current);
   auto wealth = [&](int slot) {
     Line(visu, previous.A_LIQUIPAT[slot], before_assets, current.A_LIQUIPAT[slot], now_assets);
   };
-  if (!wealth_note.empty() && !visu.on_screen()) visu.F_VISU(0, 1, 1, wealth_note);
   for (int slot = 1; slot <= 18; ++slot) wealth(slot);
   if (!new_page()) return;
   for (int slot = 19; slot <= 22; ++slot) wealth(slot);
@@ -154,7 +152,8 @@ std::vector<store::Record> FamilyElements(store::Area& renta, int family) {
 }
 
 // The accumulation of declarant `d` over `elements` with the family's own
-// records; slots as F_VISESTAD adjusts them.
+// records: the income slots as F_VISESTAD adjusts them and the wealth
+// slots of its wealth liquidation.
 YearFigures Figures(const std::vector<store::Record>& lista, std::vector<store::Record> elements,
                     char d, calc::Liquidation& liq) {
   calc::FamilyData data(lista, std::move(elements));
@@ -163,6 +162,9 @@ YearFigures Figures(const std::vector<store::Record>& lista, std::vector<store::
   YearFigures y;
   y.A_LIQUI = liq.A_LIQUI;
   AdjustForStatistic(y.A_LIQUI);
+  calc::WealthLiquidation wealth;
+  calc::LiquidateWealth(d, data, wealth);
+  y.A_LIQUIPAT = wealth.A_LIQUIPAT;
   return y;
 }
 
@@ -212,7 +214,6 @@ void ENTESTAD(shell::Program& p) {
       current_elements.insert(current_elements.end(), e.begin(), e.end());
     }
   }
-  const std::string wealth_note = "(PATRIMONIO NO DISPONIBLE)";
 
   for (;;) {
     ShowMode(p);
@@ -277,8 +278,7 @@ void ENTESTAD(shell::Program& p) {
                       shell::DeclarantLabel(families.Get(), d) + " " + name);
       visu.F_VISU(0, 1, 1, std::string());
     }
-    F_VISESTAD(
-        visu, labels, before, now, [&p] { return NextScreenPage(p); }, wealth_note);
+    F_VISESTAD(visu, labels, before, now, [&p] { return NextScreenPage(p); });
     if (out) {
       (void)out->Close(!out->to_text_file());
     } else {

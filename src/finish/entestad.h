@@ -30,11 +30,9 @@ void AdjustForStatistic(calc::OneBased<Decimal, 226>& A_LIQUI);
 // blank. On screen the pages end after the line of slot 28 (shown again at
 // the top of the next page), before the wealth lines and after wealth slot
 // 18; `next_page` is called there and stops the listing when it returns
-// false. `wealth_note` (CP850, may be empty) is written under the wealth
-// heading line when the wealth figures are not available.
+// false.
 void F_VISESTAD(shell::Visu& visu, shell::LabelSource& labels, const YearFigures& previous,
-                const YearFigures& current, const std::function<bool()>& next_page,
-                const std::string& wealth_note);
+                const YearFigures& current, const std::function<bool()>& next_page);
 
 // The previous year's declaration table: RENTA16.DBF in the folder named by
 // MMEMDIRANT from the drive root.

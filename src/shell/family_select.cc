@@ -24,21 +24,6 @@ std::string Refusal(const RunState& run, const char* short_text, const char* lon
                                          : platform::Utf8ToCp850(long_text);
 }
 
-// Reads the family number; "+", "-" and "." end the read with 999, -1, 0.
-void AskFamily(Screen& s) {
-  RunState& run = s.run();
-  s.set_confirm(false);
-  for (int k : {'+', '-', '.'}) s.SetKey(k, F_SETMENU);
-  s.Beep();
-  s.ClearMessage();
-  s.Say(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp850 + run.MMENSAJE);
-  F_GET(s, 23, 17, run.MNUMERO, "999", {},
-        [&run] { return run.MNUMERO >= 1 && run.MNUMERO <= 998; });
-  s.Read();
-  for (int k : {'+', '-', '.'}) s.UnsetKey(k);
-  s.ResetConfirm();
-}
-
 // Declarant digits and the spouse's community, from the header on which
 // the area stands; the area is back on the header afterwards.
 void LoadDeclarants(store::Area& a, RunState& run) {
@@ -66,6 +51,20 @@ void LoadDeclarants(store::Area& a, RunState& run) {
 }
 
 }  // namespace
+
+void AskFamily(Screen& s) {
+  RunState& run = s.run();
+  s.set_confirm(false);
+  for (int k : {'+', '-', '.'}) s.SetKey(k, F_SETMENU);
+  s.Beep();
+  s.ClearMessage();
+  s.Say(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp850 + run.MMENSAJE);
+  F_GET(s, 23, 17, run.MNUMERO, "999", {},
+        [&run] { return run.MNUMERO >= 1 && run.MNUMERO <= 998; });
+  s.Read();
+  for (int k : {'+', '-', '.'}) s.UnsetKey(k);
+  s.ResetConfirm();
+}
 
 bool ReserveFamily(store::Area& a) {
   if (!a.RECLOCK(kOneAttempt)) {

@@ -26,6 +26,10 @@ namespace tribolex::shell {
 // "012" with a spouse declarant, then 3..8 for each child with income).
 std::string F_RENTA(Screen& s, store::WorkAreas& areas);
 
+// The family number prompt of F_RENTA, read into MNUMERO with MMENSAJE
+// after it: "+", "-" and "." end the read with 999, -1 and 0.
+void AskFamily(Screen& s);
+
 // The reservation of a family: a test-and-set under the lock of its header
 // record, on which `lista` stands; one attempt, never waits. True when
 // CARACTER was two blanks and is now "R " (the record stays locked until

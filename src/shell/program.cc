@@ -14,13 +14,21 @@ void ShowFailure(Screen& s, const std::string& cp850_text) {
   s.Beep();
   s.ClearMessage();
   std::string text = "¡ "_cp850 + cp850_text + " ! Pulse una tecla ...";
-  if (text.size() > 74) text = "¡ "_cp850 + cp850_text.substr(0, 74 - 23) + " ! Pulse una tecla ...";
+  if (text.size() > 74)
+    text = "¡ "_cp850 + cp850_text.substr(0, 74 - 23) + " ! Pulse una tecla ...";
   s.Say(kMessageRow, kMessageCol, text);
   s.ReadKey();
   s.ClearMessage();
 }
 
 void NotAvailable(Program& p) { ShowFailure(p.screen, "OPCION NO DISPONIBLE TODAVIA"); }
+
+void DrawFrames(Screen& s) {
+  const std::string& frame = s.run().MMARCO;
+  s.Box(2, 0, 4, 79, frame + '\xB0', Tone::kTitle);  // title band shaded "░"
+  s.Box(22, 0, 24, 79, frame, Tone::kTitle);
+  s.Box(2, 0, 24, 79, frame, Tone::kTitle);
+}
 
 void MenuBackground(Program& p, const std::string& title) {
   p.console().Restore(p.run().MPANTAMENU);

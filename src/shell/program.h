@@ -55,6 +55,9 @@ struct Program {
   std::filesystem::path folder;  // the working folder
   platform::DriveRoots roots;    // "\AEAT\100\", "\RENTA16\"
   EntryRoutines routines;
+  // The program's exit status: 2 when "[8] Impresión en Papel Blanco" ends
+  // the program so that the start-up script runs the PDF generator.
+  int exit_status = 0;
 
   platform::Console& console() { return screen.console(); }
   RunState& run() { return screen.run(); }
@@ -76,6 +79,10 @@ void NotAvailable(Program& p);
 // A failure on row 23 ("¡ " + text + " ! Pulse una tecla ..."), with a
 // beep; waits for a key.
 void ShowFailure(Screen& s, const std::string& cp850_text);
+
+// The empty framed background of the menus: title band (rows 2-4, filled
+// with "░"), bottom box (rows 22-24) and outer frame (rows 2-24).
+void DrawFrames(Screen& s);
 
 // Restores MPANTAMENU and centres `title` (CP850) in row 3: the background
 // of every menu and of the screens reached from one.

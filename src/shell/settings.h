@@ -64,6 +64,8 @@ struct Settings {
   std::string MMEMSOLO1 = "-";         // "+": PDF form printing one at a time
   std::string MMEMCOPIA = "-";         // "+": direct printing prints a copy
   std::string MMEMLENGU = "E";         // E, C, G, V: language of regional forms
+  std::string MMEMVERSIO = "1.00";      // program version in the filing files (4)
+  std::string MMEMNIFDES = "         ";  // developer's tax number there (9)
   std::string MMEMHACI = " ";          // "+": printed status records the class
   std::string MMEMDISTRI = std::string(40, ' ');  // distributor on the title
   std::string MMEMDIRANT = "RENTA16";  // previous-year folder

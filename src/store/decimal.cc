@@ -1,26 +1,36 @@
 #include "store/decimal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace tribolex {
 namespace {
 
-constexpr __int128 Pow10(int n) {
-  __int128 p = 1;
+constexpr Int128 Pow10(int n) {
+  Int128 p = 1;
   while (n-- > 0) p *= 10;
   return p;
 }
 
 // n / d rounded half away from zero; d > 0.
-__int128 DivRound(__int128 n, __int128 d) {
-  __int128 q = n / d;
-  __int128 r = n % d;
+Int128 DivRound(Int128 n, Int128 d) {
+  Int128 q = n / d;
+  Int128 r = n % d;
   if (r < 0) r = -r;
   if (2 * r >= d) q += (n < 0) ? -1 : 1;
   return q;
 }
 
-constexpr __int128 kMaxUnits = Pow10(36);
+constexpr Int128 kMaxUnits = Pow10(36);
+
+// kLargestBeforeScaling[p]: the largest count that times 10^p still fits.
+constexpr auto kLargestBeforeScaling = [] {
+  std::array<Int128, Decimal::kScale + 1> limits{};
+  for (int p = 0; p <= Decimal::kScale; ++p) limits[p] = Decimal::Largest().units() / Pow10(p);
+  return limits;
+}();
 
 }  // namespace
 
@@ -35,9 +45,12 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  __int128 units = 0;
+  // The digits are gathered as one whole count, then scaled to units; both
+  // steps are checked against the largest count so that it never wraps.
+  constexpr Int128 kMax = Largest().units();
+  Int128 digits_value = 0;
   int decimals = -1;
-  int digits = 0;
+  bool any_digit = false;
   for (char c : text) {
     if (c == '.') {
       if (decimals >= 0) return std::nullopt;
@@ -46,23 +59,29 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     }
     if (c < '0' || c > '9') return std::nullopt;
     if (decimals >= 0 && ++decimals > kScale) return std::nullopt;
-    units = units * 10 + (c - '0');
-    if (++digits > 30) return std::nullopt;
+    const int digit = c - '0';
+    if (digits_value > kMax / 10 || (digits_value == kMax / 10 && digit > kMax % 10)) {
+      return std::nullopt;
+    }
+    digits_value = digits_value * 10 + digit;
+    any_digit = true;
   }
-  if (digits == 0) return std::nullopt;
-  units *= Pow10(kScale - std::max(decimals, 0));
+  if (!any_digit) return std::nullopt;
+  const int places = kScale - std::max(decimals, 0);
+  if (digits_value > kLargestBeforeScaling[places]) return std::nullopt;
+  const Int128 units = digits_value * Pow10(places);
   return FromUnits(negative ? -units : units);
 }
 
 Decimal Decimal::RoundHalfAwayFromZero(int places) const {
   if (places >= kScale) return *this;
-  const __int128 f = Pow10(kScale - places);
+  const Int128 f = Pow10(kScale - places);
   return FromUnits(DivRound(units_, f) * f);
 }
 
 Decimal Decimal::Truncate(int places) const {
   if (places >= kScale) return *this;
-  const __int128 f = Pow10(kScale - places);
+  const Int128 f = Pow10(kScale - places);
   return FromUnits(units_ / f * f);
 }
 
@@ -72,16 +91,16 @@ int64_t Decimal::ToCents() const {
 
 Decimal Decimal::operator*(Decimal o) const {
   // a*b/1e12 without a 256-bit intermediate: split a into whole and fraction.
-  const __int128 whole = units_ / kOne;
-  const __int128 frac = units_ % kOne;
+  const Int128 whole = units_ / kOne;
+  const Int128 frac = units_ % kOne;
   if (units_ > kMaxUnits || units_ < -kMaxUnits) return Decimal();
   return FromUnits(whole * o.units_ + DivRound(frac * o.units_, kOne));
 }
 
-Decimal Decimal::operator/(Decimal o) const {
-  if (o.units_ == 0) return Decimal();
-  __int128 n = units_ * kOne;
-  __int128 d = o.units_;
+std::optional<Decimal> Decimal::Quotient(Decimal divisor) const {
+  if (divisor.units_ == 0) return std::nullopt;
+  Int128 n = units_ * kOne;
+  Int128 d = divisor.units_;
   if (d < 0) {
     n = -n;
     d = -d;
@@ -89,9 +108,18 @@ Decimal Decimal::operator/(Decimal o) const {
   return FromUnits(DivRound(n, d));
 }
 
+Decimal Decimal::operator/(Decimal o) const {
+  const std::optional<Decimal> q = Quotient(o);
+  if (!q) {
+    std::fputs("tribolex: Decimal division by zero\n", stderr);
+    std::abort();
+  }
+  return *q;
+}
+
 std::string Decimal::ToString(int places) const {
   const Decimal r = RoundHalfAwayFromZero(places);
-  __int128 u = r.units_ < 0 ? -r.units_ : r.units_;
+  Int128 u = r.units_ < 0 ? -r.units_ : r.units_;
   std::string digits;
   do {
     digits.push_back(static_cast<char>('0' + static_cast<int>(u % 10)));

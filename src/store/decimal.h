@@ -8,6 +8,11 @@
 
 namespace tribolex {
 
+// The 128-bit integers are a compiler extension; naming them once here keeps
+// every other line of the program standard C++.
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
+
 // Exact decimal number: a 128-bit integer count of 10^-12 units. Money,
 // rates and shares all use it; there is no conversion from binary floating
 // point. Twelve decimals keep a share such as 1/3 precise enough that
@@ -15,24 +20,28 @@ namespace tribolex {
 class Decimal {
  public:
   static constexpr int kScale = 12;
-  static constexpr __int128 kOne = 1'000'000'000'000;
+  static constexpr Int128 kOne = 1'000'000'000'000;
 
   constexpr Decimal() = default;
   static constexpr Decimal FromInt(int64_t value) { return FromUnits(value * kOne); }
   static constexpr Decimal FromCents(int64_t cents) {
-    return FromUnits(static_cast<__int128>(cents) * (kOne / 100));
+    return FromUnits(static_cast<Int128>(cents) * (kOne / 100));
   }
-  static constexpr Decimal FromUnits(__int128 units) {
+  static constexpr Decimal FromUnits(Int128 units) {
     Decimal d;
     d.units_ = units;
     return d;
   }
   // Parses "123", "-0.5", "  1234.56 " (blanks around, as in dBase numeric
   // fields; an all-blank text is 0). No grouping commas. More than twelve
-  // decimals, stray characters or overflow give nullopt.
+  // decimals, stray characters or a magnitude beyond Largest() give nullopt.
+  // Leading zeros are allowed in any number.
   static std::optional<Decimal> Parse(std::string_view text);
+  // The largest magnitude, 170141183460469231731687303.715884105727; its
+  // negative is the smallest value (the range is symmetric).
+  static constexpr Decimal Largest() { return FromUnits(~UInt128{0} >> 1); }
 
-  constexpr __int128 units() const { return units_; }
+  constexpr Int128 units() const { return units_; }
   constexpr bool IsZero() const { return units_ == 0; }
   constexpr bool IsNegative() const { return units_ < 0; }
 
@@ -55,9 +64,13 @@ class Decimal {
   constexpr Decimal operator+(Decimal o) const { return FromUnits(units_ + o.units_); }
   constexpr Decimal operator-(Decimal o) const { return FromUnits(units_ - o.units_); }
   // Product and quotient are exact to twelve decimals (half away from zero
-  // at the twelfth). Division by zero gives zero.
+  // at the twelfth). The divisor of `/` must not be zero: a zero divisor is a
+  // fault of the caller and ends the program with a message (it never gives
+  // a made-up result). Where the divisor may be zero, use Quotient.
   Decimal operator*(Decimal o) const;
   Decimal operator/(Decimal o) const;
+  // *this / divisor, or nullopt when the divisor is zero.
+  [[nodiscard]] std::optional<Decimal> Quotient(Decimal divisor) const;
   Decimal& operator+=(Decimal o) {
     units_ += o.units_;
     return *this;
@@ -73,7 +86,7 @@ class Decimal {
   constexpr bool operator==(const Decimal&) const = default;
 
  private:
-  __int128 units_ = 0;
+  Int128 units_ = 0;
 };
 
 using Money = Decimal;
@@ -87,7 +100,7 @@ using Money = Decimal;
 namespace decimal_literals {
 // 1000.01_d: exact literal (parsed from its characters, never a double).
 consteval Decimal operator""_d(const char* text) {
-  __int128 units = 0;
+  Int128 units = 0;
   int decimals = -1;
   for (const char* p = text; *p; ++p) {
     if (*p == '\'') continue;

@@ -106,8 +106,8 @@ Result<KeyBuilder> KeyBuilder::Make(const IndexSpec& key_def, const Schema& sche
 std::string KeyBuilder::EncodeNumber(Decimal value) {
   // Two's complement with the sign bit flipped, big-endian: byte order is
   // numeric order.
-  unsigned __int128 u = static_cast<unsigned __int128>(value.units());
-  u ^= static_cast<unsigned __int128>(1) << 127;
+  UInt128 u = static_cast<UInt128>(value.units());
+  u ^= static_cast<UInt128>(1) << 127;
   std::string out(16, '\0');
   for (int i = 15; i >= 0; --i) {
     out[i] = static_cast<char>(static_cast<unsigned char>(u));

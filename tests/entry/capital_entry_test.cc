@@ -22,19 +22,19 @@ namespace {
 using namespace tribolex::decimal_literals;
 using Screens = std::vector<std::vector<std::string>>;
 
-std::string At(const std::vector<std::string>& screen, int row, int col, int len) {
+std::string At(const std::vector<std::string> &screen, int row, int col, int len) {
   std::string cp850 = platform::Utf8ToCp850(RowOf(screen, row));
   cp850.resize(static_cast<size_t>(std::max(col + len, 80)), ' ');
   return platform::Cp850ToUtf8(cp850.substr(static_cast<size_t>(col), static_cast<size_t>(len)));
 }
-std::string Amount(const std::vector<std::string>& screen, int row, int col) {
+std::string Amount(const std::vector<std::string> &screen, int row, int col) {
   return At(screen, row, col, 11);
 }
-bool Contains(const std::vector<std::string>& screen, int row, const std::string& text) {
+bool Contains(const std::vector<std::string> &screen, int row, const std::string &text) {
   return RowOf(screen, row).find(text) != std::string::npos;
 }
 
-void ExpectAmounts(const store::Record& r, const std::vector<Decimal>& expected) {
+void ExpectAmounts(const store::Record &r, const std::vector<Decimal> &expected) {
   for (size_t k = 1; k <= expected.size(); ++k) {
     EXPECT_EQ(r.GetNumber("VALOR" + std::to_string(k)), expected[k - 1]) << "VALOR" << k;
   }
@@ -44,8 +44,8 @@ void ExpectAmounts(const store::Record& r, const std::vector<Decimal>& expected)
 // days, key 1), rental income 500.00 with 100.00 pending from 2013 and
 // 450.00 of interest in 2017, taxes of 20.00 in the expenses window.
 const std::string kFlat =
-    "+REF123<Enter>PISO CENTRO<Enter>"
-    "<Enter><Enter>"  // 100 % owned, no usufruct
+    "+<Enter>REF123<Enter>PISO CENTRO<Enter>"  // no wealth key
+    "<Enter><Enter>"                           // 100 % owned, no usufruct
     "1"
     "1"
     "1"
@@ -60,7 +60,7 @@ const std::string kFlat =
 // Savings account: Insert on the first withholding computes 19 % of 1000.00,
 // and on the third line's of 200.00; expenses 50.00.
 const std::string kAccount =
-    "+CUENTA BANCO<Enter>"
+    "+<Enter>CUENTA BANCO<Enter>"
     "<Ins>1000.<Enter><Enter><Enter>"  // entry 1 from entry 8
     "<Enter><Enter><Enter>"            // row 8: 25, 3, 10
     "<Ins>200.<Enter><Enter><PgDn>"    // entry 2 from entry 9
@@ -68,7 +68,7 @@ const std::string kAccount =
 
 // Rent of a business (general base): withholding 57.00 on 300.00.
 const std::string kBusinessRent =
-    "+ALQUILER LOCAL<Enter>57.<Enter>300.<Enter><PgDn><Enter><Enter> ";
+    "+<Enter>ALQUILER LOCAL<Enter>57.<Enter>300.<Enter><PgDn><Enter><Enter> ";
 
 TEST(CapitalEntry, PropertyIsStoredFieldByFieldWithTheImputationAndExpenseWindows) {
   IncomeFixture f;
@@ -90,7 +90,7 @@ TEST(CapitalEntry, PropertyIsStoredFieldByFieldWithTheImputationAndExpenseWindow
 
   std::vector<store::Record> e = f.Elements();
   ASSERT_EQ(e.size(), 1u);
-  const store::Record& r = e[0];
+  const store::Record &r = e[0];
   EXPECT_EQ(r.GetNumber("DECLANUM"), 0_d);
   EXPECT_EQ(r.GetText("APARTADO"), "B ");
   EXPECT_EQ(r.GetText("CLAVE"), "  ");
@@ -106,7 +106,7 @@ TEST(CapitalEntry, PropertyIsStoredFieldByFieldWithTheImputationAndExpenseWindow
 TEST(CapitalEntry, KeyWindowsRefuseKeysOutOfRangeAndAskTheLessorsNif) {
   IncomeFixture f;
   Screens s = f.Run(
-      "C<Enter>1+R1<Enter>CASA<Enter><Enter><Enter>"
+      "C<Enter>1+<Enter>R1<Enter>CASA<Enter><Enter><Enter>"
       "5<Dump>2"                       // situation 5 refused, the window stays; 2 accepted
       "3<Dump>1"                       // nature 3 refused
       "0"                              // use: habitual residence
@@ -130,7 +130,7 @@ TEST(CapitalEntry, EscInAWindowKeepsTheElementAndEscInTheFormKeepsTheStoredOne) 
   IncomeFixture f;
   Screens s = f.Run("C<Enter>0" + kFlat + " " +
                     // review: Esc in the imputation window leaves the element in editing
-                    "1<Enter>+<Enter><Enter><Enter><Enter>"
+                    "1<Enter>+<Enter><Enter><Enter><Enter><Enter>"
                     "1"
                     "1"
                     "1"
@@ -140,7 +140,7 @@ TEST(CapitalEntry, EscInAWindowKeepsTheElementAndEscInTheFormKeepsTheStoredOne) 
                     "<Enter>600.<Enter><Esc><Esc>"
                     "<Enter><Enter><Enter><Enter><Enter> "
                     // review again, change the income and leave the form with Esc
-                    "1<Enter>+<Enter><Enter><Enter><Enter>"
+                    "1<Enter>+<Enter><Enter><Enter><Enter><Enter>"
                     "1"
                     "1"
                     "1"
@@ -148,10 +148,12 @@ TEST(CapitalEntry, EscInAWindowKeepsTheElementAndEscInTheFormKeepsTheStoredOne) 
                     "<Enter><Enter>900.<Esc><Dump>---");
   std::vector<store::Record> e = f.Elements();
   ASSERT_EQ(e.size(), 1u);
-  EXPECT_EQ(e[0].GetNumber("VALOR1"), 777_d);  // typed over after the window's Esc
-  EXPECT_EQ(e[0].GetNumber("VALOR"), 900_d);   // the window's value was not kept
+  EXPECT_EQ(e[0].GetNumber("VALOR1"),
+            777_d);                           // typed over after the window's Esc
+  EXPECT_EQ(e[0].GetNumber("VALOR"), 900_d);  // the window's value was not kept
   EXPECT_EQ(e[0].GetNumber("VALOR9"), 600_d);
-  EXPECT_EQ(e[0].GetNumber("VALOR12"), 450_d);  // 600 - 100 leaves room for all of it
+  EXPECT_EQ(e[0].GetNumber("VALOR12"),
+            450_d);  // 600 - 100 leaves room for all of it
   EXPECT_EQ(e[0].GetNumber("VALOR11"), 0_d);
   ASSERT_FALSE(s.empty());
   EXPECT_EQ(Amount(s[0], 12, 67), "     600.00");  // totals: the stored element
@@ -186,8 +188,9 @@ TEST(CapitalEntry, MovableCapitalWithholdingByInsertAndLineTotals) {
 
 TEST(CapitalEntry, BlankingTheReferenceDeletesTheProperty) {
   IncomeFixture f;
-  f.Run("C<Enter>0" + kFlat + " " + "+R2<Enter>GARAJE<Enter><PgDn><PgDn><PgDn><PgDn><PgDn> " +
-        "1<Enter>+<C-Y><Enter> ---");
+  f.Run("C<Enter>0" + kFlat + " " +
+        "+<Enter>R2<Enter>GARAJE<Enter><PgDn><PgDn><PgDn><PgDn><PgDn> " +
+        "1<Enter>+<Enter><C-Y><Enter> ---");
   std::vector<store::Record> e = f.Elements();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].GetTrimmed("TEXTO"), "P R2                  GARAJE");
@@ -232,7 +235,7 @@ TEST(CapitalEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
   auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
                                 f.areas().Select(shell::kSlotRenta).table(), 7);
   ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope& scope :
+  for (const calc::ReturnScope &scope :
        {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Individual("12", '2'),
         calc::ReturnScope::Joint("12")}) {
     calc::Liquidation a, b;

@@ -29,7 +29,7 @@ FAMILY = {
 
 # Rented flat: rental income 500.00, 100.00 pending from 2013, 450.00 of
 # interest in 2017, taxes 20.00.
-FLAT = (["+"] + list("REF123") + [ENTER] + list("PISO CENTRO") + [ENTER, ENTER, ENTER]
+FLAT = (["+", ENTER] + list("REF123") + [ENTER] + list("PISO CENTRO") + [ENTER, ENTER, ENTER]
         + ["1", "1", "1", "0", ENTER, ENTER] + list("500.") + [ENTER]
         + list("100.") + [ENTER, ENTER, ENTER, ENTER] + list("450.") + [ENTER]
         + list("20.") + [ENTER] * 6 + [ENTER] * 5 + [" "])

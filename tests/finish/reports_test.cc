@@ -92,6 +92,49 @@ TEST_F(ReportsTest, StatisticComparesLastYearsTableLineByLine) {
   }
 }
 
+// Family `family` paying as kPays, with an urban property worth `home`
+// and debts of `debts` of its first declarant (free wealth items).
+std::string WithWealth(int family, const std::string& home, const std::string& debts) {
+  std::string json = FamilyJson(family, "+", {}, {kPays});
+  json.resize(json.rfind(']'));
+  json += ",\n{\"DECLANUM\": 1, \"CLAVE\": \"A \", \"TEXTO\": \"PV\", \"VALOR\": " + home + "}";
+  json +=
+      ",\n{\"DECLANUM\": 1, \"CLAVE\": \"DE\", \"TEXTO\": \"HIPOTECA\", \"VALOR\": " + debts + "}";
+  return json + "]}\n";
+}
+
+TEST_F(ReportsTest, StatisticComparesTheWealthOfBothYears) {
+  PreviousYear(WithWealth(14, "80000", "0"));
+  f.Import(WithWealth(14, "100000", "10000"));
+  f.Run(14, "+1-", [](shell::Program& p) { ENTESTAD(p); });
+  const std::string text = ReadText(f.dir() / "ESTADIS.TXT");
+  EXPECT_EQ(text.find("NO DISPONIBLE"), std::string::npos);
+  struct Row {
+    const char* label;
+    const char* before;
+    const char* now;
+  };
+  const Row rows[] = {
+      {"  Inmuebles urbanos", "80,000.00", "100,000.00"},
+      {"  Deudas", "", "10,000.00"},
+      {"  BASE IMPONIBLE DEL PATRIMONIO", "80,000.00", "90,000.00"},
+  };
+  for (const Row& row : rows) {
+    const size_t at = text.find(std::string("\n") + row.label);
+    ASSERT_NE(at, std::string::npos) << row.label << "\n" << text;
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    ASSERT_GT(line.size(), 58u) << line;
+    const std::string before = line.substr(38, 12);
+    const size_t first = before.find_first_not_of(' ');
+    EXPECT_EQ(first == std::string::npos
+                  ? ""
+                  : before.substr(first, before.find_last_not_of(' ') - first + 1),
+              row.before)
+        << line;
+    EXPECT_NE(line.substr(50).find(row.now), std::string::npos) << line;
+  }
+}
+
 TEST_F(ReportsTest, StatisticWithoutAReadableLastYearsTableCountsItAsZeros) {
   for (const bool damaged : {false, true}) {
     SCOPED_TRACE(damaged ? "damaged table" : "no table");

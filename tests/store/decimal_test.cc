@@ -12,7 +12,7 @@ TEST(DecimalTest, ProductRoundsHalfAwayFromZeroToCents) {
     Decimal a, b;
     const char* expected;
   } cases[] = {
-      {1000.01_d, 0.50_d, "500.01"},  // half a cent goes up
+      {1000.01_d, 0.50_d, "500.01"},    // half a cent goes up
       {-1000.01_d, 0.50_d, "-500.01"},  // and away from zero when negative
       {0.125_d, 1_d, "0.13"},
       {2400_d, 1_d / 3_d, "800.00"},  // a share kept to twelve decimals
@@ -20,7 +20,8 @@ TEST(DecimalTest, ProductRoundsHalfAwayFromZeroToCents) {
       {999999999.99_d, 100_d, "99999999999.00"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Round2(c.a * c.b).ToString(2), c.expected) << c.a.ToString() << " x " << c.b.ToString();
+    EXPECT_EQ(Round2(c.a * c.b).ToString(2), c.expected)
+        << c.a.ToString() << " x " << c.b.ToString();
   }
 }
 
@@ -39,6 +40,37 @@ TEST(DecimalTest, ParsesDbfNumericText) {
   }
 }
 
+// The count of units must never wrap: a text beyond the range is refused,
+// never read as some small amount.
+TEST(DecimalTest, ParseAcceptsTheWholeRangeAndRefusesBeyondIt) {
+  struct Case {
+    const char* text;
+    const char* expected;  // nullptr: refused
+  } cases[] = {
+      {"170141183460469231731687303.715884105727", "170141183460469231731687303.715884105727"},
+      {"-170141183460469231731687303.715884105727", "-170141183460469231731687303.715884105727"},
+      {"170141183460469231731687303.715884105728", nullptr},  // one unit more
+      {"-170141183460469231731687303.715884105728", nullptr},
+      {"170141183460469231731687304", nullptr},
+      {"340282366920938463463374608", nullptr},     // 2^128 units would wrap to 0.57
+      {"999999999999999999999999999999", nullptr},  // 30 nines
+      {"-999999999999999999999999999999", nullptr},
+      {"999999999999999999.999999999999",
+       "999999999999999999.999999999999"},  // 30 nines, 12 decimals
+      {"0000000000000000000000000000000000000000001.5", "1.50"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Decimal> d = Decimal::Parse(c.text);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(d.has_value()) << c.text << " read as " << d->ToString();
+    } else {
+      ASSERT_TRUE(d.has_value()) << c.text;
+      EXPECT_EQ(d->ToString(), c.expected) << c.text;
+    }
+  }
+  EXPECT_EQ(*Decimal::Parse("170141183460469231731687303.715884105727"), Decimal::Largest());
+}
+
 TEST(DecimalTest, MinimalStringKeepsEverySignificantDecimal) {
   EXPECT_EQ((9.46_d).ToString(), "9.46");
   EXPECT_EQ((30000_d).ToString(), "30000.00");
@@ -46,7 +78,15 @@ TEST(DecimalTest, MinimalStringKeepsEverySignificantDecimal) {
   EXPECT_EQ((-0.5_d).ToString(), "-0.50");
 }
 
-TEST(DecimalTest, DivisionByZeroGivesZero) { EXPECT_TRUE((5_d / 0_d).IsZero()); }
+TEST(DecimalTest, QuotientOfZeroDivisorIsNoValue) {
+  EXPECT_FALSE((5_d).Quotient(0_d).has_value());
+  EXPECT_EQ((-5_d).Quotient(-2_d), 2.5_d);
+  EXPECT_EQ((2_d).Quotient(3_d), 0.666666666667_d);  // half away from zero at the twelfth
+}
+
+TEST(DecimalDeathTest, DividingByZeroEndsTheProgramInsteadOfGivingZero) {
+  EXPECT_DEATH((void)(5_d / 0_d), "division by zero");
+}
 
 }  // namespace
 }  // namespace tribolex

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "calc/family_data.h"
+#include "calc/liquidation.h"
+#include "platform/status.h"
+#include "store/record.h"
+
+namespace tribolex::print {
+
+// The envelope's settings: the language of the forms (MMEMLENGU), the
+// program's version (4 characters) and the developer's tax number (9).
+struct RenEnvelope {
+  std::string language = "E";
+  std::string version = "1.00";
+  std::string developer_nif;
+};
+
+// One computed return. The records are the families-table records of the
+// family (DECLANUM 0) and of the declarant (the family record again for the
+// joint return); `liq` holds the return's liquidation (calc::Liquidate).
+struct RenDeclaration {
+  int family = 0;
+  char digit = '1';  // '0' the joint return
+  const store::Record* header = nullptr;
+  const store::Record* declarant = nullptr;
+  // The other spouse's record, read for a suspended payment of declarant 1
+  // or 2 (SUSPENDE "+"); nullptr when there is none.
+  const store::Record* other_spouse = nullptr;
+  std::string bank_account;  // 22 characters of the "BA" record, or empty
+  const calc::Liquidation* liq = nullptr;
+};
+
+// The declaration of `digit` ('0' the joint return) of `family`, computed
+// into `liq`: its records and its bank account (the first 22 characters of
+// TEXTO of the declarant's element with CLAVE "BA"). The family must have
+// the declarant's record.
+RenDeclaration DeclarationOf(const calc::FamilyData& family, char digit,
+                             const calc::Liquidation& liq);
+
+// "100" + family (3 digits) + "_" + digit + ".REN": 100007_1.REN.
+std::string RenFileName(int family, char digit);
+
+// The whole filing file of `decl`: envelope, the records of the pages it
+// has data for, the closing tag and CR LF, as one line of Windows-1252
+// bytes. Every record has exactly the agency's length.
+std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl);
+
+// Writes `bytes` as `folder`/`name` whole: a temporary name in the same
+// folder, then a rename, so a reader never sees half a file. The folder is
+// created when missing. A failure is IOError with a Spanish message naming
+// the folder as `shown_folder` gives it (for example "\AEAT\100\").
+Status WriteRenFile(const std::filesystem::path& folder, const std::string& shown_folder,
+                    const std::string& name, const std::string& bytes);
+
+}  // namespace tribolex::print

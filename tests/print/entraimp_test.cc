@@ -1,0 +1,166 @@
+// The printing menu driven by keys on the real program: a batch of filing
+// files over an office of many families, the reservations it skips, a
+// folder it cannot write, and option 8's hand-over to the PDF generator.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "print/ren_validator.h"
+#include "app/batch_commands.h"
+#include "app/installation.h"
+#include "shipped/sample_families.h"
+#include "shipped/shipped_files.h"
+#include "store/table.h"
+#include "support/headless_run.h"
+
+namespace tribolex::print {
+namespace {
+
+namespace fs = std::filesystem;
+using tribolex::testing::RunHeadless;
+
+// 52 families: the four samples and twelve copies of each under other
+// numbers, all finished. The drive root is the folder's parent.
+struct Office {
+  fs::path root = fs::temp_directory_path() / ("tribolex-batch-" + std::to_string(::getpid()));
+  fs::path dir = root / "RENTA17";
+  Office() {
+    fs::remove_all(root);
+    EXPECT_TRUE(shell::InstallShippedFiles(dir, shipped::ShippedFiles()).ok());
+    EXPECT_TRUE(shell::InstallTemplates(dir).ok());
+    const auto samples = shipped::SampleFamilies();
+    for (int n = 1; n <= 52; ++n) {
+      const auto& bytes = samples[(n - 1) % 4].bytes;
+      std::string json(bytes.begin(), bytes.end());
+      const std::string head = "{\"family\": " + std::to_string((n - 1) % 4 + 1) + ",";
+      EXPECT_EQ(json.rfind(head, 0), 0u);
+      json.replace(0, head.size(), "{\"family\": " + std::to_string(n) + ",");
+      EXPECT_TRUE(shell::ImportFamilyJson(dir, json).ok()) << n;
+      EXPECT_TRUE(shell::FinishFamily(dir, n).ok()) << n;
+    }
+  }
+  ~Office() { fs::remove_all(root); }
+
+  // CARACTER and RENIMPRES of every record, keyed "family/digit".
+  std::map<std::string, std::pair<std::string, std::string>> Marks() const {
+    std::map<std::string, std::pair<std::string, std::string>> out;
+    auto t = store::Table::Open(dir / "LISTA17.DBF");
+    EXPECT_TRUE(t.ok());
+    store::Record r((*t)->schema_ptr());
+    for (uint32_t n = 1; n <= (*t)->record_count(); ++n) {
+      EXPECT_TRUE((*t)->Read(n, &r).ok());
+      const std::string key = std::to_string(r.GetNumber("RENTANUM").IntegerPart()) + "/" +
+                              std::to_string(r.GetNumber("DECLANUM").IntegerPart());
+      out[key] = {r.GetText("CARACTER"), r.GetText("RENIMPRES")};
+    }
+    return out;
+  }
+
+  void Reserve(int family) {
+    auto t = store::Table::Open(dir / "LISTA17.DBF", store::OpenMode::kExclusive);
+    ASSERT_TRUE(t.ok());
+    store::Record r((*t)->schema_ptr());
+    for (uint32_t n = 1; n <= (*t)->record_count(); ++n) {
+      ASSERT_TRUE((*t)->Read(n, &r).ok());
+      if (r.GetNumber("RENTANUM").IntegerPart() == family &&
+          r.GetNumber("DECLANUM").IntegerPart() == 0) {
+        ASSERT_TRUE(r.SetText("CARACTER", "R ").ok());
+        ASSERT_TRUE((*t)->Write(n, r).ok());
+      }
+    }
+  }
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The declaration each family files: the joint return of the couples
+// (samples 2 and 4), declarant 1's own of the others.
+char Filed(int family) { return (family - 1) % 4 % 2 == 1 ? '0' : '1'; }
+
+// Title key, main-menu option 2, option 6, limits 5 to 40, the quantity
+// offered, no deletion, run, mark as printed; the screen then reports the
+// reserved family; a key, then out of the menus.
+const char kBatch6[] =
+    "x26"
+    "5<Enter>"
+    "40<Enter>"
+    "<Enter>"
+    "<Enter>"
+    "<Enter>"
+    "+<Dump>"
+    " -"
+    "-+";
+
+TEST(EntraimpTest, AnInternetBatchPreparesMarksAndSkipsTheReserved) {
+  Office office;
+  office.Reserve(9);
+  const auto run = RunHeadless(kBatch6, office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+
+  const fs::path aeat = office.root / "AEAT" / "100";
+  const auto marks = office.Marks();
+  std::vector<std::string> listed;
+  for (int n = 1; n <= 52; ++n) {
+    const std::string name =
+        "100" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + "_" + Filed(n) + ".REN";
+    const bool in_batch = n >= 5 && n <= 40 && n != 9;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs::exists(aeat / name), in_batch);
+    const auto& [caracter, renimpres] = marks.at(std::to_string(n) + "/" + Filed(n));
+    EXPECT_EQ(renimpres, in_batch ? "+ " : "- ");
+    EXPECT_EQ(marks.at(std::to_string(n) + "/0").first, n == 9 ? "R " : "  ");
+    if (in_batch) {
+      EXPECT_TRUE(testing::ValidateRenFile(ReadAll(aeat / name)).empty());
+      listed.push_back("\\AEAT\\100\\" + name);
+    }
+  }
+  auto interren = store::Table::Open(office.dir / "INTERREN.DBF");
+  ASSERT_TRUE(interren.ok());
+  ASSERT_EQ((*interren)->record_count(), listed.size());
+  store::Record r((*interren)->schema_ptr());
+  for (uint32_t i = 0; i < listed.size(); ++i) {
+    ASSERT_TRUE((*interren)->Read(i + 1, &r).ok());
+    std::string text = r.GetText("TEXTO");
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text, listed[i]);
+  }
+  // The reserved family is named at the end of the batch.
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ EN USO EN OTRO PUESTO, NO PREPARADAS: 9 !"),
+            std::string::npos)
+      << run.screens[0][23];
+}
+
+TEST(EntraimpTest, AnAgencyFolderThatCannotBeWrittenStopsTheBatchUnmarked) {
+  Office office;
+  fs::create_directories(office.root);
+  std::ofstream(office.root / "AEAT") << "a file where the folder should be";
+  const auto before = office.Marks();
+  const auto run =
+      RunHeadless("x26<Enter><Enter><Enter><Enter><Enter><Dump> --+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0);
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ NO SE PUEDE ESCRIBIR EN \\AEAT\\100\\ !"), std::string::npos)
+      << run.screens[0][23];
+  EXPECT_EQ(office.Marks(), before);
+}
+
+TEST(EntraimpTest, OptionEightEndsTheProgramWithStatusTwo) {
+  Office office;
+  const auto run = RunHeadless("x28<Enter>", office.dir.string());
+  EXPECT_EQ(run.exit_status, 2);
+}
+
+}  // namespace
+}  // namespace tribolex::print
