@@ -1,5 +1,8 @@
 #include "office/entrades.h"
 
+#include "office/facturar.h"
+#include "office/limicirc.h"
+#include "office/limifact.h"
 #include "office/modicabe.h"
 
 namespace tribolex::office {
@@ -11,6 +14,17 @@ void Dispatch(shell::Program& p) {
   switch (p.run().MOPCION.empty() ? ' ' : p.run().MOPCION[0]) {
     case '1':
       MODICABE(p);
+      break;
+    case '2':
+      FACTURAR(p);
+      break;
+    case '4':
+    case '5':
+      LIMIFACT(p);
+      break;
+    case '6':
+    case '7':
+      LIMICIRC(p);
       break;
     default:
       shell::NotAvailable(p);

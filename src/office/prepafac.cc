@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "office/modiconc.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
@@ -16,6 +17,7 @@
 #include "shell/prompts.h"
 #include "shell/scoped_key.h"
 #include "shell/screen_texts.h"
+#include "shell/windows.h"
 
 namespace tribolex::office {
 namespace {
@@ -62,9 +64,23 @@ class InvoiceScreen {
   void ShowHead();
   void ShowLine(int n);
   void ShowTotals();
-  void ShowAll();
-  bool Edit();  // false after Esc or "-"
+  void F_SAYFACTU();
+  bool F_DATOSFAC();  // false after Esc or "-"
   void Store(char declarant);
+  // Field routines of the invoice form.
+  bool F_WHENUMFA();
+  bool F_VALNUMFA();
+  bool F_VALFECFA();
+  bool F_WHEVAR1F();
+  bool F_VALVAR1F(int n);
+  bool F_WHEVARIF(int n, const char* what);
+  bool F_VALVARIF(const std::string& flag);
+  // "." on a concept: the concept table beside the lines until the next
+  // concept is validated.
+  void ShowConceptTable();
+  void CloseConceptTable();
+  // Binds "-" to leave the form (number and concepts) or lets it be typed.
+  void MinusLeaves(bool leaves);
 
   shell::Program& p_;
   shell::Screen& s_;
@@ -73,6 +89,11 @@ class InvoiceScreen {
   std::array<shell::InvoiceLine, shell::kConcepts> concepts_;
   shell::Invoice invoice_;
   std::array<LineEdit, shell::kInvoiceLines> edits_;
+  bool fresh_ = false;    // a new invoice ("ALTA")
+  bool refused_ = false;  // the number's refusal stays on row 23
+  bool leave_ = false;    // "-" left the form
+  bool table_open_ = false;
+  std::array<std::array<shell::Field*, 3>, shell::kInvoiceLines> line_fields_{};
 };
 
 void InvoiceScreen::ShowHead() {
@@ -108,7 +129,7 @@ void InvoiceScreen::ShowTotals() {
   s_.Say(19, 65, shell::FormatNumber(t.total, kAmount));
 }
 
-void InvoiceScreen::ShowAll() {
+void InvoiceScreen::F_SAYFACTU() {
   ShowHead();
   for (int n = 0; n < shell::kInvoiceLines; ++n) ShowLine(n);
   ShowTotals();
@@ -120,129 +141,174 @@ void RefuseAt(shell::Screen& s, int col, const std::string& text) {
   s.Say(shell::kMessageRow, col, text);
 }
 
-bool InvoiceScreen::Edit() {
+void InvoiceScreen::MinusLeaves(bool leaves) {
+  s_.UnsetKey('+');
+  s_.UnsetKey('.');
+  if (!leaves) return s_.UnsetKey('-');
+  s_.SetKey('-', [this](shell::Screen& s, shell::Field&, int) {
+    leave_ = true;
+    s.EndRead();
+  });
+}
+
+bool InvoiceScreen::F_WHENUMFA() {
+  MinusLeaves(true);
+  if (std::exchange(refused_, false)) return true;
+  return shell::F_WHEN(s_, 1, "(0) Sólo Preparar / (-) Salir "_cp850);
+}
+
+bool InvoiceScreen::F_VALNUMFA() {
+  if (invoice_.number < 0) {
+    s_.Beep();
+    return false;
+  }
+  if (invoice_.number == 0) {
+    s_.Say(6, 34, "SOLO PREPARAR");
+    return true;
+  }
+  if (fresh_ && invoice_.number <= last_number_) {
+    RefuseAt(s_, 35,
+             "¡ ALTA ANTERIOR : "_cp850 +
+                 shell::FormatNumber(Decimal::FromInt(last_number_), "9999") + " !");
+    refused_ = true;
+    return false;
+  }
+  if (invoice_.date.IsEmpty()) invoice_.date = last_date_;
+  return true;
+}
+
+bool InvoiceScreen::F_VALFECFA() {
+  if (!invoice_.date.IsValid()) {
+    RefuseAt(s_, shell::kMessageCol, "¡ FECHA NO VALIDA !"_cp850);
+    return false;
+  }
+  if (fresh_ && !last_date_.IsEmpty() && invoice_.date < last_date_) {
+    RefuseAt(
+        s_, shell::kMessageCol,
+        "¡ ALTA ANTERIOR : "_cp850 + shell::FormatDate(last_date_, s_.four_digit_years()) + " !");
+    return false;
+  }
+  return true;
+}
+
+void InvoiceScreen::ShowConceptTable() {
+  if (table_open_) return;
+  table_open_ = true;
+  shell::F_ABRECUAD(s_, 7, 33, 22, 79, " TABLA DE CONCEPTOS ");
+  for (int i = 0; i < shell::kConcepts; ++i) {
+    const shell::InvoiceLine& c = concepts_[i];
+    s_.Say(i + 10, 34,
+           std::to_string(i + 1) + ":" + c.concept_text + " " + Flag(c.vat) + " " +
+               Flag(c.withholding));
+    s_.Say(i + 10, 70, shell::FormatNumber(c.amount, "99,999.99"));
+  }
+}
+
+void InvoiceScreen::CloseConceptTable() {
+  if (!std::exchange(table_open_, false)) return;
+  shell::F_CIERCUAD(s_);
+}
+
+bool InvoiceScreen::F_WHEVAR1F() {
+  MinusLeaves(true);
+  s_.SetKey('.', [this](shell::Screen&, shell::Field&, int) { ShowConceptTable(); });
+  s_.SetKey('+', [this](shell::Screen&, shell::Field&, int) {
+    CloseConceptTable();
+    if (F_MODICONC(p_)) concepts_ = shell::LoadConcepts(p_.areas);
+  });
+  s_.Say(21, 4, "Movimiento Pantalla : [Flechas Arr./Aba.]");
+  return shell::F_WHEN(s_, 1,
+                       "Blanco borra. Tabla: [1-9] Asignar /[.] Mostrar /[+] Modificar /[-] Salir");
+}
+
+bool InvoiceScreen::F_VALVAR1F(int n) {
+  CloseConceptTable();
+  LineEdit& e = edits_[n];
+  const size_t first = e.concept_text.find_first_not_of(' ');
+  const bool digit = first == 0 && e.concept_text[0] >= '1' && e.concept_text[0] <= '9' &&
+                     e.concept_text.find_first_not_of(' ', 1) == std::string::npos;
+  if (digit) {
+    e = ToEdit(concepts_[e.concept_text[0] - '1']);
+  } else if (first == std::string::npos) {
+    e = ToEdit(shell::InvoiceLine{});
+  }
+  ShowLine(n);
+  ShowTotals();
+  for (shell::Field* f : line_fields_[n]) {
+    if (f != nullptr && first != std::string::npos) s_.ShowField(*f);
+  }
+  return true;
+}
+
+bool InvoiceScreen::F_WHEVARIF(int n, const char* what) {
+  if (edits_[n].concept_text.find_first_not_of(' ') == std::string::npos) return false;
+  MinusLeaves(false);
+  return shell::F_WHEN(s_, 1, std::string(what) + " : [+] Sujeto / [-] No sujeto");
+}
+
+bool InvoiceScreen::F_VALVARIF(const std::string& flag) {
+  if (flag == "+" || flag == "-") return true;
+  s_.Refuse("[+] Sujeto / [-] No sujeto");
+  return false;
+}
+
+bool InvoiceScreen::F_DATOSFAC() {
   shell::RunState& run = s_.run();
   run.MPASA = "-";
-  bool leave = false;
+  leave_ = false;
+  refused_ = false;
+  fresh_ = !invoice_.exists;
   shell::ScopedKey esc(s_, platform::key::kEsc, shell::F_ESCAREN);
-  shell::ScopedKey plus(s_, '+', nullptr);
-  shell::ScopedKey minus(s_, '-', nullptr);
-  // "-" leaves from the number and the concepts; elsewhere it is typed.
-  auto keys = [this, &leave](bool minus_leaves) {
-    s_.UnsetKey('+');
-    if (minus_leaves) {
-      s_.SetKey('-', [&leave](shell::Screen& s, shell::Field&, int) {
-        leave = true;
-        s.EndRead();
-      });
-    } else {
-      s_.UnsetKey('-');
-    }
-    return true;
-  };
-  std::array<std::array<shell::Field*, 3>, shell::kInvoiceLines> line_fields{};
-  const bool fresh = !invoice_.exists;
-  // A refused number or date stays in its field with the refusal on row 23
-  // in place of the field's help.
-  bool refused = false;
+  shell::ScopedKey plus(s_, '+', nullptr), minus(s_, '-', nullptr), dot(s_, '.', nullptr);
   shell::F_GET(
-      s_, 6, 19, invoice_.number, "9,999",
-      [this, keys, &refused] {
-        keys(true);
-        if (std::exchange(refused, false)) return true;
-        return shell::F_WHEN(s_, 1, "(0) Sólo Preparar / (-) Salir "_cp850);
+      s_, 6, 19, invoice_.number, "9,999", [this] { return F_WHENUMFA(); },
+      [this] { return F_VALNUMFA(); });
+  shell::F_GET(
+      s_, 6, 34, invoice_.date, "",
+      [this] {
+        MinusLeaves(false);
+        return invoice_.number != 0;
       },
-      [this, fresh, &refused] {
-        if (invoice_.number == 0) {
-          s_.Say(6, 34, "SOLO PREPARAR");
-          return true;
-        }
-        if (fresh && invoice_.number <= last_number_) {
-          RefuseAt(s_, 35,
-                   "¡ ALTA ANTERIOR : "_cp850 +
-                       shell::FormatNumber(Decimal::FromInt(last_number_), "9999") + " !");
-          refused = true;
-          return false;
-        }
-        if (invoice_.date.IsEmpty()) invoice_.date = last_date_;
-        return true;
-      });
-  shell::F_GET(
-      s_, 6, 34, invoice_.date, "", [this, keys] { return invoice_.number != 0 && keys(false); },
-      [this, fresh] {
-        if (!invoice_.date.IsValid()) {
-          RefuseAt(s_, shell::kMessageCol, "¡ FECHA NO VALIDA !"_cp850);
-          return false;
-        }
-        if (fresh && !last_date_.IsEmpty() && invoice_.date < last_date_) {
-          RefuseAt(s_, shell::kMessageCol,
-                   "¡ ALTA ANTERIOR : "_cp850 +
-                       shell::FormatDate(last_date_, s_.four_digit_years()) + " !");
-          return false;
-        }
-        return true;
-      });
-  shell::F_GET(s_, 8, 19, invoice_.bank, std::string(60, '!'),
-               [this, keys] { return keys(false) && shell::F_WHEN(s_, 1, "Texto de pago"); });
+      [this] { return F_VALFECFA(); });
+  shell::F_GET(s_, 8, 19, invoice_.bank, std::string(60, '!'), [this] {
+    MinusLeaves(false);
+    return shell::F_WHEN(s_, 1, "Texto de pago");
+  });
   for (int n = 0; n < shell::kInvoiceLines; ++n) {
     LineEdit& e = edits_[n];
     const int row = kFirstLineRow + n;
-    auto has_concept = [&e] { return e.concept_text.find_first_not_of(' ') != std::string::npos; };
-    std::array<shell::Field*, 3>& fields = line_fields[n];
+    std::array<shell::Field*, 3>& fields = line_fields_[n];
     shell::F_GET(
-        s_, row, 2, e.concept_text, std::string(30, '!'),
-        [this, keys] {
-          keys(true);
-          s_.Say(21, 4, "Movimiento Pantalla : [Flechas Arr./Aba.]");
-          return shell::F_WHEN(s_, 1, "Blanco borra. Tabla: [1-9] Asignar /[-] Salir");
-        },
-        [this, n, &e, &fields] {
-          const size_t first = e.concept_text.find_first_not_of(' ');
-          const bool digit = first == 0 && e.concept_text[0] >= '1' && e.concept_text[0] <= '9' &&
-                             e.concept_text.find_first_not_of(' ', 1) == std::string::npos;
-          if (digit) {
-            e = ToEdit(concepts_[e.concept_text[0] - '1']);
-          } else if (first == std::string::npos) {
-            e = ToEdit(shell::InvoiceLine{});
-          }
-          ShowLine(n);
-          ShowTotals();
-          for (shell::Field* f : fields) {
-            if (f != nullptr && first != std::string::npos) s_.ShowField(*f);
-          }
-          return true;
-        });
-    auto flag_valid = [](std::string& flag) {
-      return [&flag] { return flag == "+" || flag == "-"; };
-    };
+        s_, row, 2, e.concept_text, std::string(30, '!'), [this] { return F_WHEVAR1F(); },
+        [this, n] { return F_VALVAR1F(n); });
     fields[0] = &shell::F_GET(
-        s_, row, 53, e.vat, "!",
-        [this, has_concept, keys] {
-          return has_concept() && keys(false) &&
-                 shell::F_WHEN(s_, 1, "I.V.A.  : [+] Sujeto / [-] No sujeto");
-        },
-        flag_valid(e.vat));
+        s_, row, 53, e.vat, "!", [this, n] { return F_WHEVARIF(n, "I.V.A. "); },
+        [this, &e] { return F_VALVARIF(e.vat); });
     fields[1] = &shell::F_GET(
-        s_, row, 60, e.withholding, "!",
-        [this, has_concept, keys] {
-          return has_concept() && keys(false) &&
-                 shell::F_WHEN(s_, 1, "Ret.IRPF  : [+] Sujeto / [-] No sujeto");
-        },
-        flag_valid(e.withholding));
+        s_, row, 60, e.withholding, "!", [this, n] { return F_WHEVARIF(n, "Ret.IRPF "); },
+        [this, &e] { return F_VALVARIF(e.withholding); });
     fields[2] = &shell::F_GET(
         s_, row, 65, e.amount, kAmount,
-        [this, has_concept, keys] {
-          return has_concept() && keys(false) && shell::F_WHEN(s_, 4, " Importe a Facturar");
+        [this, n] {
+          if (edits_[n].concept_text.find_first_not_of(' ') == std::string::npos) return false;
+          MinusLeaves(false);
+          return shell::F_WHEN(s_, 4, " Importe a Facturar");
         },
         [this, n] {
           s_.UnsetKey('+');
+          if (edits_[n].amount.IsNegative()) {
+            s_.Refuse("Mínimo 0,00"_cp850);
+            return false;
+          }
           ShowLine(n);
           ShowTotals();
           return true;
         });
   }
   s_.Read();
-  return !leave && run.MPASA != "+";
+  CloseConceptTable();
+  line_fields_ = {};
+  return !leave_ && run.MPASA != "+";
 }
 
 void InvoiceScreen::Store(char declarant) {
@@ -269,10 +335,10 @@ void InvoiceScreen::Run(char declarant) {
   const auto stored_edits = edits_;
   bool edit = invoice_.lines[0].recno == 0;
   bool edited = false;
-  ShowAll();
+  F_SAYFACTU();
   for (;;) {
     if (edit) {
-      if (!Edit()) {
+      if (!F_DATOSFAC()) {
         invoice_ = stored;
         edits_ = stored_edits;
         return;

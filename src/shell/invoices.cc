@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/data_tables.h"
+#include "shell/picture.h"
 
 namespace tribolex::shell {
 namespace {
@@ -184,6 +185,29 @@ std::array<InvoiceLine, kConcepts> LoadConcepts(store::WorkAreas& areas) {
   }
   texto.ClearError();
   return concepts;
+}
+
+Status SaveConcepts(store::WorkAreas& areas, const std::array<InvoiceLine, kConcepts>& concepts) {
+  store::Area& texto = areas.Select(kSlotTexto);
+  for (int i = 0; i < kConcepts; ++i) {
+    const uint32_t recno = static_cast<uint32_t>(i) + 1;
+    texto.GoTo(recno);
+    if (texto.Eof()) return Status::NotFound("RENTEXTO: no record " + std::to_string(recno));
+    const bool held = texto.table().HoldsRecordLock(recno);
+    if (!texto.LockKeepingOthers()) return LockError(texto, "RENTEXTO record");
+    const InvoiceLine& c = concepts[i];
+    std::string entry = c.concept_text;
+    entry.resize(kConceptLength, ' ');
+    entry += std::string(1, c.vat ? '+' : '-') + (c.withholding ? '+' : '-') +
+             FormatNumber(c.amount, "9999999.99");
+    std::string t = texto.Get().GetText("TEXTO");
+    if (t.size() < entry.size()) t.resize(entry.size(), ' ');
+    t.replace(0, entry.size(), entry);
+    const Status status = texto.Replace("TEXTO", t);
+    if (!held) texto.UnlockRecord(recno);
+    if (!status.ok()) return status;
+  }
+  return Status::Ok();
 }
 
 }  // namespace tribolex::shell

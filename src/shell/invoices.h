@@ -82,5 +82,11 @@ Status F_TRASPFAC(store::WorkAreas& areas, int family, char declarant, Invoice& 
 // TEXTO 1-30 concept, 31 VAT flag, 32 withholding flag, 33-42 amount.
 inline constexpr int kConcepts = 9;
 std::array<InvoiceLine, kConcepts> LoadConcepts(store::WorkAreas& areas);
+// Writes the nine entries back (amount as 10 characters with 2 decimals),
+// keeping positions 43 onwards of each record (record 1 holds the family
+// counter there). Each record is written under its own lock, taken without
+// letting go of the other record locks this workstation holds on the text
+// table (the office utilities hold record 16 meanwhile).
+Status SaveConcepts(store::WorkAreas& areas, const std::array<InvoiceLine, kConcepts>& concepts);
 
 }  // namespace tribolex::shell
