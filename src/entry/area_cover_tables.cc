@@ -1,8 +1,8 @@
 #include "entry/area_cover_tables.h"
 
-#include <cstdio>
 
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 
 namespace tribolex::entry {
 namespace {
@@ -56,11 +56,8 @@ Status AreaCoverTables::Write(uint32_t recno, const store::Record& record) {
 
 Result<uint32_t> AreaCoverTables::Append(const store::Record& record) {
   store::Area& a = Families();
-  if (!a.ADDREC(0)) return Error(a);
-  const uint32_t recno = a.RecNo();
-  Status st = a.Write(record);
-  if (!st.ok()) return st;
-  return recno;
+  if (!a.AppendRecord(record, 0)) return Error(a);
+  return a.RecNo();
 }
 
 Result<uint32_t> AreaCoverTables::FindDeclarant(int number, int digit) {
@@ -101,6 +98,12 @@ Result<int> AreaCoverTables::HighestFamily() {
   return highest;
 }
 
+Status AreaCoverTables::ReserveFamily(int number) {
+  Status s = shell::LockFamily(areas_, number, shell::FamilyWait::kOnce, nullptr, nullptr);
+  areas_.Select(shell::kSlotLista);
+  return s;
+}
+
 Status AreaCoverTables::LockCounter() {
   store::Area& t = Texts();
   t.GoTo(1);
@@ -112,23 +115,13 @@ Result<int> AreaCoverTables::ReadCounter() {
   store::Area& t = Texts();
   t.GoTo(1);
   if (t.Eof()) return Status::NotFound("RENTEXTO: no record 1");
-  const std::string text = t.Get().GetText("TEXTO") + std::string(63, ' ');
-  int counter = 0;
-  for (char c : text.substr(60, 3)) {
-    if (c >= '0' && c <= '9') counter = counter * 10 + (c - '0');
-  }
-  return counter;
+  return shell::FamilyCounterOf(t.Get().GetText("TEXTO"));
 }
 
 Status AreaCoverTables::WriteCounter(int number) {
   store::Area& t = Texts();
   t.GoTo(1);
-  std::string text = t.Get().GetText("TEXTO");
-  if (text.size() < 63) text.resize(63, ' ');
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%3d", number);
-  text.replace(60, 3, digits);
-  return t.Replace("TEXTO", text);
+  return t.Replace("TEXTO", shell::WithFamilyCounter(t.Get().GetText("TEXTO"), number));
 }
 
 Status AreaCoverTables::UnlockCounter() {
@@ -147,6 +140,22 @@ Result<std::vector<std::string>> AreaCoverTables::TextPage(const std::string& gr
   }
   if (!t.error().ok()) return Error(t);
   return lines;
+}
+
+Status AreaCoverTables::BeginSave(int number) {
+  change_ = std::make_unique<shell::FamilyChange>(areas_, number);
+  Status s = change_->Begin();
+  areas_.Select(shell::kSlotLista);
+  if (!s.ok()) change_.reset();
+  return s;
+}
+
+Status AreaCoverTables::EndSave(bool commit) {
+  if (!change_) return Status::Ok();
+  Status s = commit ? change_->Commit() : Status::Ok();
+  change_.reset();  // without a commit: the family back as it was
+  areas_.Select(shell::kSlotLista);
+  return s;
 }
 
 Status AreaCoverTables::UnlockAll() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "calc/family_loader.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 #include "shell/field_routines.h"
@@ -69,7 +70,7 @@ Result<int> NumberPendingInvoices(
   store::Area& renta = areas.Select(shell::kSlotRenta);
   const int order = renta.order();
   renta.SetOrder(shell::kOrderPatri);
-  renta.Seek(shell::FamilyKey(run.families.first), /*soft=*/true);
+  renta.Seek(calc::FamilyKey(run.families.first), /*soft=*/true);
   int count = 0;
   Status status;
   while (NextPending(renta, run.families.last)) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "office/clients.h"
 #include "platform/cp850.h"
-#include "shell/family_select.h"
 #include "shell/picture.h"
 
 namespace tribolex::office {
@@ -20,7 +20,7 @@ constexpr const char* kAmount = "999,999.99";
 std::string Two(int n) { return shell::FormatNumber(Decimal::FromInt(n), "99"); }
 
 std::string Client(const StoredInvoice& invoice) {
-  return shell::Number3(invoice.family) + "/" + invoice.declarant;
+  return Str(invoice.family, 3) + "/" + invoice.declarant;
 }
 
 bool HasText(const std::string& text) { return text.find_first_not_of(' ') != std::string::npos; }

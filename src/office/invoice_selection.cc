@@ -1,5 +1,6 @@
 #include "office/invoice_selection.h"
 
+#include "calc/family_loader.h"
 #include "shell/data_tables.h"
 
 namespace tribolex::office {
@@ -17,7 +18,7 @@ bool Selected(const InvoiceSelection& sel, const shell::InvoiceTextoParts& parts
 
 std::string BankText(store::Area& renta, int family, char declarant) {
   std::string bank(60, ' ');
-  if (renta.Seek(shell::FamilyKey(family) + declarant + "FB")) {
+  if (renta.Seek(calc::FamilyKey(family) + declarant + "FB")) {
     bank = renta.Get().GetText("TEXTO");
     bank.resize(60, ' ');
   }
@@ -33,7 +34,7 @@ Result<std::vector<StoredInvoice>> SelectInvoices(store::WorkAreas& areas,
   const int order = renta.order();
   renta.SetOrder(shell::kOrderPatri);
   std::vector<StoredInvoice> invoices;
-  renta.Seek(shell::FamilyKey(selection.families.first), /*soft=*/true);
+  renta.Seek(calc::FamilyKey(selection.families.first), /*soft=*/true);
   for (; !renta.Eof() && Family(renta.Get()) <= selection.families.last; renta.Skip()) {
     const store::Record& r = renta.Get();
     if (r.GetText("CLAVE").substr(0, 2) != "FA" || !selection.families.Holds(Family(r))) continue;

@@ -1,6 +1,6 @@
 #include "office/labels.h"
 
-#include "shell/family_select.h"
+#include "base/text.h"
 
 namespace tribolex::office {
 namespace {
@@ -18,7 +18,7 @@ void LabelRow::IMPRETIQ(const std::string& name, const std::array<std::string, 2
     lines_[0] += Width35(name);
     lines_[1] += Width35(address[0]);
     lines_[2] += Width35(address[1]);
-    lines_[3] += std::string(30, ' ') + shell::Number3(family) + "/" + declarant;
+    lines_[3] += std::string(30, ' ') + Str(family, 3) + "/" + declarant;
     if (++labels_ == 2) {
       PrintRow();
     } else {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "office/circular.h"
 #include "office/clients.h"
 #include "office/invoice_selection.h"
@@ -11,7 +12,6 @@
 #include "office/limifact.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
-#include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
@@ -182,7 +182,7 @@ void PrintCirculars(shell::Program& p, const std::string& file,
     if (!declarant || !header) continue;
     IMPRCIRC(p, *out, lines, file,
              {declarant->GetText("DECLANOM"), FamilyAddress(*header),
-              shell::Number3(c.family) + "/" + c.declarant});
+              Str(c.family, 3) + "/" + c.declarant});
   }
   (void)out->Close(/*eject=*/false);
   p.screen.ClearMessage();

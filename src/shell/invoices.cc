@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "calc/family_loader.h"
 #include "shell/data_tables.h"
 #include "shell/picture.h"
 
@@ -112,14 +113,14 @@ InvoiceTextoParts ParseInvoiceTexto(std::string_view texto) {
 Invoice F_LOCAFACT(store::WorkAreas& areas, int family, char declarant, int last_number,
                    Date last_date) {
   store::Area& renta = areas.Select(kSlotRenta);
-  const std::string key = FamilyKey(family) + declarant;
+  const std::string key = calc::FamilyKey(family) + declarant;
   Invoice invoice;
   invoice.number = last_number + 1;
   invoice.date = last_date;
   if (renta.Seek(key + "FA")) {
     for (int n = 0; n < kInvoiceLines && !renta.Eof(); ++n, renta.Skip()) {
       const store::Record& r = renta.Get();
-      if (FamilyKey(r.GetNumber("RENTANUM").IntegerPart()) != FamilyKey(family) ||
+      if (calc::FamilyKey(r.GetNumber("RENTANUM").IntegerPart()) != calc::FamilyKey(family) ||
           r.GetNumber("DECLANUM").IntegerPart() != declarant - '0' ||
           r.GetText("CLAVE").substr(0, 2) != "FA") {
         break;
