@@ -7,6 +7,8 @@
 #include "finish/entraaca.h"
 #include "lists/entralis.h"
 #include "lists/entraman.h"
+#include "office/entrades.h"
+#include "office/prepafac.h"
 #include "print/entraimp.h"
 #include "shell/family_select.h"
 #include "view/income_viewer.h"
@@ -25,6 +27,8 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTRAIMP = [](Program& p) { print::ENTRAIMP(p); };
   r.ENTRALIS = [](Program& p) { lists::ENTRALIS(p); };
   r.ENTRAMAN = [](Program& p) { lists::ENTRAMAN(p); };
+  r.PREPAFAC = [](Program& p) { office::PREPAFAC(p); };
+  r.ENTRADES = [](Program& p) { office::ENTRADES(p); };
   // The other screens join here as they are written.
   return r;
 }

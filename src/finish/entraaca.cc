@@ -32,8 +32,15 @@ void WealthFinishing(shell::Program& p) {
   if (HeaderField(p, "PATIMPRES") != "  ") ESTADPA(p);
 }
 
-// The invoice preparation, called here once the invoicing exists.
-void InvoicePreparation(shell::Program& p) { StepNotAvailable(p, "FACTURACION"); }
+// The invoice of the family's declarants, through the routine the office
+// utilities register.
+void InvoicePreparation(shell::Program& p) {
+  if (p.routines.PREPAFAC) {
+    p.routines.PREPAFAC(p);
+  } else {
+    StepNotAvailable(p, "FACTURACION");
+  }
+}
 
 }  // namespace
 

@@ -37,6 +37,9 @@ struct EntryRoutines {
   std::function<bool(Program&)> F_RENTA;
   EntryRoutine ENTRACAR, ENTRAREN, ENTRAPAT, ENTRAACA, ENTRAVIS, ENTVISPA, ENTESTAD, IMPRDIRE;
   EntryRoutine ENTRAIMP, ENTIMPPA, ENTRALIS, ENTRAMAN, ENTRADES;
+  // The invoice of the open family's declarants, which finishing also asks
+  // for when MMEMFACTUR is "+".
+  EntryRoutine PREPAFAC;
 };
 
 // The context of one run, passed by reference to every screen: the screen

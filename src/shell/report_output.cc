@@ -93,7 +93,8 @@ Status ReportOutput::CloseTextFile() {
   return status;
 }
 
-std::unique_ptr<ReportOutput> ReportOutput::Open(Program& p, const std::string& file_name) {
+std::unique_ptr<ReportOutput> ReportOutput::Open(Program& p, const std::string& file_name,
+                                                 int page_length) {
   std::unique_ptr<ReportOutput> out;
   if (p.settings().MMEMIMPWIN == "+") {
     const std::filesystem::path final_path = p.File(file_name);
@@ -115,7 +116,8 @@ std::unique_ptr<ReportOutput> ReportOutput::Open(Program& p, const std::string& 
   }
   if (p.settings().MMEMIMPRE == "+" && !PrinterReady(p.screen, **port)) return nullptr;
   out.reset(new ReportOutput(p, std::move(*port), {}));
-  const std::string control = {'\x1b', 'C', static_cast<char>(p.run().MLONG), '\r'};
+  const std::string control = {
+      '\x1b', 'C', static_cast<char>(page_length > 0 ? page_length : p.run().MLONG), '\r'};
   if (!out->port_->Write(control).ok()) {
     ShowFailure(p.screen, "ERROR DE IMPRESORA");
     return nullptr;

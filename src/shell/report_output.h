@@ -32,8 +32,11 @@ class ReportOutput {
   // Opens the destination. The printer port, when MMEMIMPRE is "+", is
   // checked with PrinterReady first; it then receives the page length
   // control (Esc "C" MLONG) and a carriage return. Null when the user gave
-  // up or the destination could not be opened (said on row 23).
-  static std::unique_ptr<ReportOutput> Open(Program& p, const std::string& file_name);
+  // up or the destination could not be opened (said on row 23). Forms of
+  // their own length (invoices: 24 lines) give it as `page_length`; 0 is
+  // MLONG.
+  static std::unique_ptr<ReportOutput> Open(Program& p, const std::string& file_name,
+                                            int page_length = 0);
 
   ~ReportOutput();
   ReportOutput(const ReportOutput&) = delete;

@@ -383,6 +383,25 @@ bool Area::RECLOCK(double seconds) {
   return locked;
 }
 
+bool Area::LockKeepingOthers(double seconds) {
+  if (!used() || eof_) return false;
+  const uint32_t recno = recno_;
+  const bool locked = RetryEveryHalfSecond(seconds, *wait_, [&] {
+    Status s = table_->TryLockRecord(recno);
+    if (s.ok()) return Attempt::kDone;
+    if (s.IsLocked()) return Attempt::kRetry;
+    error_ = s;
+    return Attempt::kFail;
+  });
+  if (locked) GoTo(recno);
+  return locked;
+}
+
+void Area::UnlockRecord(uint32_t recno) {
+  if (!used()) return;
+  if (Status s = table_->UnlockRecord(recno); !s.ok()) error_ = s;
+}
+
 bool Area::ADDREC(double seconds) {
   if (!used()) return false;
   return AppendRecord(*blank_, seconds);

@@ -121,6 +121,13 @@ class Area {
   bool AppendRecord(const Record& record, double seconds = 2);
   // Releases every lock of the slot.
   void Unlock();
+  // RECLOCK that keeps the slot's other record locks, for a workstation that
+  // holds one record of a table for a whole screen (RENTEXTO record 16 for
+  // the office utilities) while it writes other records of that table.
+  // Release it with UnlockRecord.
+  bool LockKeepingOthers(double seconds = 2);
+  // Releases the lock of record `recno` only.
+  void UnlockRecord(uint32_t recno);
 
   // Last fault of a move, seek or lock routine; Ok when none.
   const Status& error() const { return error_; }
