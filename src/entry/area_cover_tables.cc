@@ -1,8 +1,7 @@
 #include "entry/area_cover_tables.h"
 
-#include <cstdio>
-
 #include "shell/data_tables.h"
+#include "shell/family_counter.h"
 
 namespace tribolex::entry {
 namespace {
@@ -112,23 +111,13 @@ Result<int> AreaCoverTables::ReadCounter() {
   store::Area& t = Texts();
   t.GoTo(1);
   if (t.Eof()) return Status::NotFound("RENTEXTO: no record 1");
-  const std::string text = t.Get().GetText("TEXTO") + std::string(63, ' ');
-  int counter = 0;
-  for (char c : text.substr(60, 3)) {
-    if (c >= '0' && c <= '9') counter = counter * 10 + (c - '0');
-  }
-  return counter;
+  return shell::FamilyCounterOf(t.Get().GetText("TEXTO"));
 }
 
 Status AreaCoverTables::WriteCounter(int number) {
   store::Area& t = Texts();
   t.GoTo(1);
-  std::string text = t.Get().GetText("TEXTO");
-  if (text.size() < 63) text.resize(63, ' ');
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%3d", number);
-  text.replace(60, 3, digits);
-  return t.Replace("TEXTO", text);
+  return t.Replace("TEXTO", shell::WithFamilyCounter(t.Get().GetText("TEXTO"), number));
 }
 
 Status AreaCoverTables::UnlockCounter() {
