@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_commands.h"
-#include "app/installation.h"
-#include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
-#include "platform/temp_folder.h"
-#include "shell/data_tables.h"
 
 namespace tribolex::entry::testing {
 namespace {
@@ -218,28 +213,9 @@ TEST(ActivitiesEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) 
        "TEXTO": "GRANJA             1.001.001      1.000.901.001.001.00",
        "VALOR5": 10000, "VALOR6": 20000, "VALOR17": 301.50, "VALOR18": 7200, "VALOR19": 500,
        "VALOR20": 6030, "VALOR23": 25, "VALOR29": 1432.13, "VALOR30": 4296.37}]})";
-  ::tribolex::testing::TempFolder other;
-  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
-  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
-  Status imported = shell::ImportFamilyJson(other.path(), json);
-  ASSERT_TRUE(imported.ok()) << imported.message();
-  store::WorkAreas areas;
-  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
-  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
-                                    areas.Select(shell::kSlotRenta).table(), 7);
-  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
-                                f.areas().Select(shell::kSlotRenta).table(), 7);
-  ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope& scope :
-       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Individual("12", '2'),
-        calc::ReturnScope::Joint("12")}) {
-    calc::Liquidation a, b;
-    calc::Liquidate(scope, keyed->data, a);
-    calc::Liquidate(scope, from_json->data, b);
-    for (int slot = 1; slot <= 226; ++slot) {
-      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
-    }
-    if (scope.joint()) {
+  for (const KeyedAndImported& r : LiquidateKeyedAndImported(f, json)) {
+    const calc::Liquidation& a = r.keyed;
+    if (r.scope.joint()) {
       EXPECT_EQ(a.A_LIQUI[15], 47190_d);     // direct assessment
       EXPECT_EQ(a.A_LIQUI[20], 15015.24_d);  // modules
       EXPECT_EQ(a.A_LIQUI[21], 30000_d);     // farm revenue

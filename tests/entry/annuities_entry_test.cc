@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
-#include "platform/temp_folder.h"
-#include "app/batch_commands.h"
-#include "shell/data_tables.h"
-#include "app/installation.h"
 #include "store/record.h"
 #include "store/table.h"
 
@@ -88,30 +83,9 @@ TEST(AnnuitiesEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
        "VALOR1": 6000, "VALOR2": 1200},
       {"DECLANUM": 2, "APARTADO": "J3", "ELEMENTO": 1, "TEXTO": "HIJO MENOR",
        "VALOR1": 2400}]})";
-  ::tribolex::testing::TempFolder other;
-  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
-  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
-  Status imported = shell::ImportFamilyJson(other.path(), json);
-  ASSERT_TRUE(imported.ok()) << imported.message();
-  store::WorkAreas areas;
-  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
-  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
-                                    areas.Select(shell::kSlotRenta).table(), 7);
-  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
-                                f.areas().Select(shell::kSlotRenta).table(), 7);
-  ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope& scope :
-       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Individual("12", '2'),
-        calc::ReturnScope::Joint("12")}) {
-    calc::Liquidation a, b;
-    calc::Liquidate(scope, keyed->data, a);
-    calc::Liquidate(scope, from_json->data, b);
-    for (int slot = 1; slot <= 226; ++slot) {
-      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
-    }
-  }
-  calc::Liquidation joint;
-  calc::Liquidate(calc::ReturnScope::Joint("12"), keyed->data, joint);
+  const std::vector<KeyedAndImported> returns = LiquidateKeyedAndImported(f, json);
+  ASSERT_EQ(returns.size(), 3u);
+  const calc::Liquidation& joint = returns[2].keyed;
   EXPECT_EQ(joint.A_LIQUI[32], 7200_d);  // pensions 6000 + annuities 1200
   EXPECT_EQ(joint.A_APARTADO[28], 1);
   EXPECT_EQ(joint.A_APARTADO[29], 1);  // child support

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_commands.h"
-#include "app/installation.h"
-#include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
-#include "platform/temp_folder.h"
-#include "shell/data_tables.h"
 #include "store/table.h"
 
 namespace tribolex::entry::testing {
@@ -223,28 +218,9 @@ TEST(CapitalEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
        "VALOR1": 190.00, "VALOR2": 38.00, "VALOR8": 1000.00, "VALOR9": 200.00, "VALOR23": 50.00},
       {"DECLANUM": 2, "APARTADO": "C2", "ELEMENTO": 1, "TEXTO": "ALQUILER LOCAL",
        "VALOR1": 57.00, "VALOR8": 300.00}]})";
-  ::tribolex::testing::TempFolder other;
-  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
-  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
-  Status imported = shell::ImportFamilyJson(other.path(), json);
-  ASSERT_TRUE(imported.ok()) << imported.message();
-  store::WorkAreas areas;
-  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
-  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
-                                    areas.Select(shell::kSlotRenta).table(), 7);
-  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
-                                f.areas().Select(shell::kSlotRenta).table(), 7);
-  ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope &scope :
-       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Individual("12", '2'),
-        calc::ReturnScope::Joint("12")}) {
-    calc::Liquidation a, b;
-    calc::Liquidate(scope, keyed->data, a);
-    calc::Liquidate(scope, from_json->data, b);
-    for (int slot = 1; slot <= 226; ++slot) {
-      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
-    }
-    if (scope.joint()) {
+  for (const KeyedAndImported &r : LiquidateKeyedAndImported(f, json)) {
+    const calc::Liquidation &a = r.keyed;
+    if (r.scope.joint()) {
       EXPECT_EQ(a.A_LIQUI[101], 8.98_d);  // imputed income
       EXPECT_EQ(a.A_LIQUI[102], 500_d);   // gross rental income
       EXPECT_EQ(a.A_LIQUI[103], -20_d);   // net rental income

@@ -10,10 +10,7 @@
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
-#include "platform/temp_folder.h"
-#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "app/installation.h"
 #include "shell/picture.h"
 #include "store/record.h"
 #include "store/table.h"
@@ -278,29 +275,10 @@ TEST(DeductionsEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) 
        "VALOR1": 1, "VALOR2": 2, "VALOR3": 3, "VALOR4": 4, "VALOR5": 5, "VALOR6": 6,
        "VALOR7": 7, "VALOR8": 8, "VALOR9": 9, "VALOR10": 10, "VALOR11": 11,
        "VALOR29": 300, "VALOR30": 600}]})";
-  ::tribolex::testing::TempFolder other;
-  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
-  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
-  Status imported = shell::ImportFamilyJson(other.path(), json);
-  ASSERT_TRUE(imported.ok()) << imported.message();
-  store::WorkAreas areas;
-  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
-  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
-                                    areas.Select(shell::kSlotRenta).table(), 7);
-  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
-                                f.areas().Select(shell::kSlotRenta).table(), 7);
-  ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope& scope :
-       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Individual("12", '2'),
-        calc::ReturnScope::Joint("12")}) {
-    calc::Liquidation a, b;
-    calc::Liquidate(scope, keyed->data, a);
-    calc::Liquidate(scope, from_json->data, b);
-    for (int slot = 1; slot <= 226; ++slot) {
-      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
-    }
-    for (int n = 1; n <= 30; ++n) EXPECT_EQ(a.A_DC[n], b.A_DC[n]) << "DC item " << n;
-    if (scope.joint()) {
+  for (const KeyedAndImported& r : LiquidateKeyedAndImported(f, json)) {
+    const calc::Liquidation& a = r.keyed;
+    for (int n = 1; n <= 30; ++n) EXPECT_EQ(a.A_DC[n], r.imported.A_DC[n]) << "DC item " << n;
+    if (r.scope.joint()) {
       EXPECT_EQ(a.A_LIQUI[90], 66_d);  // Madrid's 11 lines: 1 + 2 + ... + 11
       EXPECT_EQ(a.A_LIQUI[76], 7_d);   // DC item 7 added to the quota
       EXPECT_EQ(a.A_LIQUI[143], 500_d);

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/batch_commands.h"
 #include "app/installation.h"
+#include "calc/family_loader.h"
 #include "entry/income_entry.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
+#include "platform/temp_folder.h"
 #include "shell/data_tables.h"
 #include "shell/program.h"
 #include "shell/screen.h"
@@ -110,6 +113,39 @@ store::Record IncomeFixture::Header() {
 
 std::string RowOf(const std::vector<std::string>& screen, int row) {
   return row < static_cast<int>(screen.size()) ? screen[static_cast<size_t>(row)] : std::string();
+}
+
+std::vector<KeyedAndImported> LiquidateKeyedAndImported(
+    IncomeFixture& f, const std::string& json, const std::vector<calc::ReturnScope>& scopes) {
+  std::vector<KeyedAndImported> results;
+  ::tribolex::testing::TempFolder other;
+  const bool installed = shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok() &&
+                         shell::InstallTemplates(other.path()).ok();
+  EXPECT_TRUE(installed);
+  Status imported = shell::ImportFamilyJson(other.path(), json);
+  EXPECT_TRUE(imported.ok()) << imported.message();
+  store::WorkAreas areas;
+  EXPECT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
+  auto from_json =
+      calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
+                       areas.Select(shell::kSlotRenta).table(), IncomeFixture::kFamily);
+  auto keyed =
+      calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
+                       f.areas().Select(shell::kSlotRenta).table(), IncomeFixture::kFamily);
+  if (!installed || !imported.ok() || !from_json.ok() || !keyed.ok()) {
+    ADD_FAILURE() << "the keyed or the imported family could not be loaded";
+    return results;
+  }
+  for (const calc::ReturnScope& scope : scopes) {
+    KeyedAndImported& r = results.emplace_back(KeyedAndImported{scope, {}, {}});
+    calc::Liquidate(scope, keyed->data, r.keyed);
+    calc::Liquidate(scope, from_json->data, r.imported);
+    for (int slot = 1; slot <= 226; ++slot) {
+      EXPECT_EQ(r.keyed.A_LIQUI[slot], r.imported.A_LIQUI[slot])
+          << scope.declarants << " slot " << slot;
+    }
+  }
+  return results;
 }
 
 }  // namespace tribolex::entry::testing

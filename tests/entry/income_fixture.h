@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/liquidate.h"
 #include "calc/liquidation.h"
 #include "platform/clock.h"
 #include "platform/temp_folder.h"
@@ -59,6 +60,24 @@ class IncomeFixture {
   platform::FixedClock clock_{Date{2018, 5, 2}};
   platform::RecordingViewer viewer_;
 };
+
+// One return of the family liquidated twice: from the records keyed through
+// the forms and from the same family imported as JSON.
+struct KeyedAndImported {
+  calc::ReturnScope scope;
+  calc::Liquidation keyed;
+  calc::Liquidation imported;
+};
+
+// Imports `json` (family 7 in the batch import form) into a fresh folder and
+// liquidates it and the family keyed in `f` for each scope (by default the
+// two individual returns and the joint one of community 12). Every A_LIQUI
+// slot must agree; the liquidations are returned for the caller's own checks.
+std::vector<KeyedAndImported> LiquidateKeyedAndImported(
+    IncomeFixture& f, const std::string& json,
+    const std::vector<calc::ReturnScope>& scopes = {calc::ReturnScope::Individual("12", '1'),
+                                                    calc::ReturnScope::Individual("12", '2'),
+                                                    calc::ReturnScope::Joint("12")});
 
 // Row `row` of a dumped screen, or "" when missing.
 std::string RowOf(const std::vector<std::string>& screen, int row);

@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
-#include "platform/temp_folder.h"
-#include "app/batch_commands.h"
-#include "shell/data_tables.h"
-#include "app/installation.h"
 #include "store/record.h"
 #include "store/table.h"
 
@@ -80,27 +75,10 @@ TEST(PensionsEntry, KeyedFamilyLiquidatesAsTheSameRecordsImportedThroughJson) {
     "elements": [
       {"DECLANUM": 1, "APARTADO": "J1", "ELEMENTO": 1, "TEXTO": "PLAN",
        "VALOR1": 1500, "VALOR2": 250}]})";
-  ::tribolex::testing::TempFolder other;
-  ASSERT_TRUE(shell::InstallShippedFiles(other.path(), shipped::ShippedFiles()).ok());
-  ASSERT_TRUE(shell::InstallTemplates(other.path()).ok());
-  Status imported = shell::ImportFamilyJson(other.path(), json);
-  ASSERT_TRUE(imported.ok()) << imported.message();
-  store::WorkAreas areas;
-  ASSERT_TRUE(shell::OpenDataTables(areas, other.path()).ok());
-  auto from_json = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
-                                    areas.Select(shell::kSlotRenta).table(), 7);
-  auto keyed = calc::LoadFamily(f.areas().Select(shell::kSlotLista).table(),
-                                f.areas().Select(shell::kSlotRenta).table(), 7);
-  ASSERT_TRUE(from_json.ok() && keyed.ok());
-  for (const calc::ReturnScope& scope :
-       {calc::ReturnScope::Individual("12", '1'), calc::ReturnScope::Joint("12")}) {
-    calc::Liquidation a, b;
-    calc::Liquidate(scope, keyed->data, a);
-    calc::Liquidate(scope, from_json->data, b);
-    for (int slot = 1; slot <= 226; ++slot) {
-      EXPECT_EQ(a.A_LIQUI[slot], b.A_LIQUI[slot]) << scope.declarants << " slot " << slot;
-    }
-    EXPECT_EQ(a.A_APARTADO[27], 1);
+  const std::vector<calc::ReturnScope> scopes = {calc::ReturnScope::Individual("12", '1'),
+                                                 calc::ReturnScope::Joint("12")};
+  for (const KeyedAndImported& r : LiquidateKeyedAndImported(f, json, scopes)) {
+    EXPECT_EQ(r.keyed.A_APARTADO[27], 1);
   }
 }
 
