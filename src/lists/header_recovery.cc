@@ -8,6 +8,7 @@
 #include "shell/data_tables.h"
 #include "shell/family_counter.h"
 #include "shell/prompts.h"
+#include "shell/table_replacement.h"
 #include "store/table.h"
 
 namespace tribolex::lists {
@@ -25,7 +26,7 @@ constexpr const char* kResultFields[] = {
     "BASEEXT",  "BASEPAT",   "BASENO",   "BASECEU", "CUOTAPAT", "NUMERICO",  "PATGENER", "PATDIVIR",
     "PATCUOTR", "BIENCAT",   "BIENVAL",  "IMPOPAT", "BIENEXTR", "BASAHORRO", "CUOAHORRO"};
 
-// Temporary names of the new tables, beside the old ones.
+// The new tables, built beside the old ones (table_replacement.h).
 constexpr const char* kNewLista = "LISTA17.$$$";
 constexpr const char* kNewRenta = "RENTA17.$$$";
 
@@ -114,12 +115,6 @@ Status SetAside(const fs::path& folder, const fs::path& copies,
   return Status::Ok();
 }
 
-Status Rename(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  return ec ? Status::IOError(to.string() + ": " + ec.message()) : Status::Ok();
-}
-
 // Everything up to the replaced tables, with every table of the folder
 // closed.
 Status Replace(const fs::path& folder, const PreviousYear& source, const fs::path& copies,
@@ -144,13 +139,7 @@ Status Replace(const fs::path& folder, const PreviousYear& source, const fs::pat
     return s;
   }
   step(RecoveryStep::kReplace);
-  std::error_code ec;  // stale index files go first; the next open builds new ones
-  for (const char* index : {"RENTA17.NDX", "IMPRE17.NDX", "PATRI17.NDX", "LISTA17.NDX"}) {
-    fs::remove(folder / index, ec);
-  }
-  s = Rename(folder / kNewRenta, folder / "RENTA17.DBF");
-  if (s.ok()) s = Rename(folder / kNewLista, folder / "LISTA17.DBF");
-  return s;
+  return shell::ReplaceDataTables(folder);
 }
 
 // The highest family number in key order, written to the family counter.

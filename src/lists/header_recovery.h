@@ -45,7 +45,9 @@ enum class RecoveryStep { kSetAside, kFamilies, kItems, kReplace };
 // and RENTA17 are opened exclusively (Locked while another workstation has
 // one open), copied into `copies`, and the new tables are built beside
 // them and renamed over them only when both are whole, so that a failure
-// or an abnormal end before that leaves this year's tables as they were.
+// or an abnormal end before that leaves this year's tables as they were
+// (an end between the two renames is completed by the next open,
+// shell/table_replacement.h).
 //
 // Families: every record of LISTA16 not marked deleted, fields matched by
 // name, with the tax period of `period`, ELEDECLAR "0", RENIMPRES two

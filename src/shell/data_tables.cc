@@ -5,11 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "shell/table_replacement.h"
+
 namespace tribolex::shell {
 
 namespace fs = std::filesystem;
 
 Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
+  if (Status s = FinishPendingReplacement(folder); !s.ok()) return s;
   struct Slot {
     int slot;
     const char* table;

@@ -5,5 +5,6 @@ list(APPEND SHELL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/program.cc
   ${CMAKE_CURRENT_LIST_DIR}/settings_file.cc
   ${CMAKE_CURRENT_LIST_DIR}/table_maintenance.cc
+  ${CMAKE_CURRENT_LIST_DIR}/table_replacement.cc
   ${CMAKE_CURRENT_LIST_DIR}/visu.cc
 )

@@ -10,6 +10,7 @@
 #include "lists/maintenance_folder.h"
 #include "shell/family_counter.h"
 #include "shell/import_record.h"
+#include "shell/table_replacement.h"
 #include "store/table.h"
 
 namespace tribolex::lists {
@@ -283,6 +284,34 @@ TEST(HeaderRecoveryTest, ChangesNothingWhenItCannotOrMayNotRun) {
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 5), 3);
 }
 
+// Runs the recovery of `folder` (closed) in a child process killed as the
+// step `stop` begins.
+void KillRecoveryAt(MaintenanceFolder& folder, const fs::path& source, RecoveryStep stop) {
+  int reached[2];
+  ASSERT_EQ(pipe(reached), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    store::WorkAreas areas;
+    const bool ok = shell::OpenDataTables(areas, folder.dir()).ok() && shell::LockDataTables(areas);
+    (void)RecoverHeaders(areas, folder.dir(), {source / "LISTA16.DBF", source / "RENTA16.DBF"},
+                         folder.dir() / "COPIA-20180502", {Date{2016, 12, 31}, Date{2017, 12, 31}},
+                         [&](RecoveryStep step) {
+                           if (step != stop) return;
+                           if (write(reached[1], ok ? "y" : "n", 1) != 1) _exit(2);
+                           pause();
+                         });
+    _exit(3);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(reached[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(reached[0]);
+  close(reached[1]);
+}
+
 // A workstation killed while it builds the new tables, or just before it
 // replaces the old ones: this year's tables are whole and open, and the
 // recovery run again completes, with a second copy beside the first.
@@ -292,30 +321,7 @@ TEST(HeaderRecoveryTest, AKillInTheMiddleLeavesThisYearsTablesIntact) {
     MaintenanceFolder folder;
     const fs::path source = WritePreviousYear(folder);
     folder.Close();
-    int reached[2];
-    ASSERT_EQ(pipe(reached), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      store::WorkAreas areas;
-      const bool ok =
-          shell::OpenDataTables(areas, folder.dir()).ok() && shell::LockDataTables(areas);
-      (void)RecoverHeaders(areas, folder.dir(), {source / "LISTA16.DBF", source / "RENTA16.DBF"},
-                           folder.dir() / "COPIA-20180502",
-                           {Date{2016, 12, 31}, Date{2017, 12, 31}}, [&](RecoveryStep step) {
-                             if (step != stop) return;
-                             if (write(reached[1], ok ? "y" : "n", 1) != 1) _exit(2);
-                             pause();
-                           });
-      _exit(3);
-    }
-    char byte = 0;
-    ASSERT_EQ(read(reached[0], &byte, 1), 1);
-    EXPECT_EQ(byte, 'y');
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(reached[0]);
-    close(reached[1]);
+    KillRecoveryAt(folder, source, stop);
 
     folder.Open();
     const int step = static_cast<int>(stop);
@@ -328,6 +334,37 @@ TEST(HeaderRecoveryTest, AKillInTheMiddleLeavesThisYearsTablesIntact) {
     EXPECT_EQ(Families(Records(folder.dir() / "COPIA-20180502-2" / "LISTA17.DBF")), k2017Families);
     EXPECT_EQ(folder.Indexed(shell::kSlotLista, 3), 3) << step;
     EXPECT_EQ(Counter(folder), 40) << step;
+  }
+}
+
+// An end after the new tables were built, before or between the two
+// renames: the next open completes the replacement, unless the tables are
+// still held by the workstation doing it.
+TEST(HeaderRecoveryTest, AnEndBetweenTheTwoRenamesIsCompletedAtTheNextOpen) {
+  for (bool items_renamed : {false, true}) {
+    MaintenanceFolder folder;
+    const fs::path source = WritePreviousYear(folder);
+    folder.Close();
+    KillRecoveryAt(folder, source, RecoveryStep::kReplace);
+    std::ofstream(folder.dir() / shell::kReplacementMarker).close();
+    if (items_renamed) fs::rename(folder.dir() / "RENTA17.$$$", folder.dir() / "RENTA17.DBF");
+    {
+      auto held = store::Table::Open(folder.dir() / "LISTA17.DBF", store::OpenMode::kExclusive);
+      ASSERT_TRUE(held.ok());
+      Check(shell::FinishPendingReplacement(folder.dir()));
+      EXPECT_TRUE(fs::exists(folder.dir() / "LISTA17.$$$")) << items_renamed;
+    }
+    folder.Open();
+    EXPECT_EQ(Families(Records(folder.dir() / "LISTA17.DBF")),
+              (std::multiset<int>{3, 3, 3, 9, 9, 9, 12, 12, 40, 40}))
+        << items_renamed;
+    EXPECT_EQ(Families(Records(folder.dir() / "RENTA17.DBF")), (std::multiset<int>{3, 3, 3, 3, 12}))
+        << items_renamed;
+    EXPECT_EQ(folder.Indexed(shell::kSlotLista, 40), 2) << items_renamed;
+    EXPECT_EQ(folder.Indexed(shell::kSlotRenta, 12), 1) << items_renamed;
+    for (const char* left : {shell::kReplacementMarker, "LISTA17.$$$", "RENTA17.$$$"}) {
+      EXPECT_FALSE(fs::exists(folder.dir() / left)) << left;
+    }
   }
 }
 
