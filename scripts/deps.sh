@@ -5,7 +5,7 @@ set -eu
 packages="cmake g++ make libncurses-dev ccache nlohmann-json3-dev"
 if [ "${1:-}" != "--program" ]; then
   packages="$packages libgtest-dev libbenchmark-dev python3 python3-dbfread python3-pyte
-    libshp-dev tmux"
+    libshp-dev tmux clang-format"
 fi
 missing=""
 for p in $packages; do

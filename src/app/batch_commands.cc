@@ -1,7 +1,9 @@
 #include "app/batch_commands.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -13,11 +15,14 @@
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
+#include "calc/family_loader.h"
 #include "calc/finishing.h"
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
+#include "platform/file.h"
 #include "shell/data_tables.h"
-#include "shell/family_select.h"
+#include "shell/family_change.h"
+#include "shell/family_lock.h"
 #include "shell/finish_store.h"
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
@@ -56,12 +61,14 @@ Status Install(const fs::path& dir) {
 }
 
 // The records of `family` visible in slot 5 (header first, then physical
-// order) and its elements in slot 3 in the RENTA17 order.
+// order) and its elements in slot 3 in the RENTA17 order; `error` holds a
+// damaged record or a failed read (the lists are then incomplete).
 struct Stored {
   std::vector<uint32_t> lista_recnos;
   std::vector<Record> lista;
   std::vector<uint32_t> renta_recnos;
   std::vector<Record> renta;
+  Status error;
 };
 
 Stored ReadFamily(store::WorkAreas& areas, int family) {
@@ -75,13 +82,25 @@ Stored ReadFamily(store::WorkAreas& areas, int family) {
   }
   Area& renta = areas.Select(kSlotRenta);
   renta.SetOrder(kOrderRenta);
-  for (renta.Seek(FamilyKey(family));
+  for (renta.Seek(calc::FamilyKey(family));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == Decimal::FromInt(family);
        renta.Skip()) {
     stored.renta_recnos.push_back(renta.RecNo());
     stored.renta.push_back(renta.Get());
   }
+  stored.error = !lista.error().ok() ? lista.error() : renta.error();
+  lista.ClearError();
+  renta.ClearError();
+  areas.Select(kSlotLista);
   return stored;
+}
+
+// The record numbers of `stored`, ascending: new records are written over
+// the family's old ones in physical order, so that records of equal key
+// keep the order of the file (and an export, imported again, is the same).
+std::vector<uint32_t> Ascending(std::vector<uint32_t> recnos) {
+  std::sort(recnos.begin(), recnos.end());
+  return recnos;
 }
 
 Status LockError(Area& area, const std::string& what) {
@@ -106,9 +125,7 @@ Status WriteOver(Area& area, const std::vector<uint32_t>& existing,
     if (!s.ok()) return s;
   }
   for (; i < wanted.size(); ++i) {
-    if (!area.ADDREC(0)) return LockError(area, "append");
-    Status s = area.Write(wanted[i]);
-    if (!s.ok()) return s;
+    if (!area.AppendRecord(wanted[i], 0)) return LockError(area, "append");
   }
   area.Unlock();
   return Status::Ok();
@@ -121,60 +138,57 @@ Status RaiseCounter(store::WorkAreas& areas, int family) {
   texto.GoTo(1);
   if (texto.Eof()) return Status::Ok();
   if (!texto.RECLOCK(0)) return LockError(texto, "RENTEXTO record 1");
-  std::string text = texto.Get().GetText("TEXTO");
-  if (text.size() < 63) text.resize(63, ' ');
-  const int counter =
-      static_cast<int>(Decimal::Parse(text.substr(60, 3)).value_or(Decimal()).IntegerPart());
+  const std::string text = texto.Get().GetText("TEXTO");
   Status s;
-  if (family > counter) {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%3d", family);
-    text.replace(60, 3, digits);
-    s = texto.Replace("TEXTO", text);
-  }
+  if (family > FamilyCounterOf(text)) s = texto.Replace("TEXTO", WithFamilyCounter(text, family));
   texto.Unlock();
   return s;
 }
 
-// Creates or replaces the family of `doc`, holding the header's lock.
-Status ImportFamily(store::WorkAreas& areas, const FamilyDocument& doc) {
-  Stored stored = ReadFamily(areas, doc.family);
-  Area& lista = areas.Select(kSlotLista);
-  if (!stored.lista_recnos.empty()) {
-    lista.GoTo(stored.lista_recnos.front());
-    if (!lista.RECLOCK(0)) return LockError(lista, "family header");
-    if (lista.Get().GetText("CARACTER").substr(0, 1) == "R") {
-      lista.Unlock();
-      return Status::Locked("family " + std::to_string(doc.family) +
-                            " is open at a workstation (reserved)");
-    }
+// Creates or replaces the family of `doc` as one change under the family's
+// exclusion; a reservation left by a workstation that no longer runs is
+// taken over (a line in *notices).
+Status ImportFamily(store::WorkAreas& areas, const FamilyDocument& doc,
+                    std::vector<std::string>* notices) {
+  FamilyLockScope exclusion(areas, doc.family);
+  bool stale = false;
+  if (Status s = exclusion.Lock(FamilyWait::kBatch, &stale, notices); !s.ok()) return s;
+  if (stale) notices->push_back(StaleReservationNotice(doc.family));
+  const Stored stored = ReadFamily(areas, doc.family);
+  if (!stored.error.ok()) return stored.error;
+  std::vector<Record> records = doc.records;
+  if (!records.empty()) {
+    std::string mark = stored.lista.empty() ? "  " : stored.lista.front().GetText("CARACTER");
+    if (mark.starts_with("R")) mark[0] = ' ';
+    if (Status s = records.front().SetText("CARACTER", mark); !s.ok()) return s;
   }
+  FamilyChange change(areas, doc.family);
+  Status s = change.Begin();
   // Elements first: a family header without its elements is never left
   // behind a header that claims them.
-  Status s = WriteOver(areas.Select(kSlotRenta), stored.renta_recnos, doc.elements);
-  if (s.ok()) s = WriteOver(lista, stored.lista_recnos, doc.records);
+  if (s.ok()) s = WriteOver(areas.Select(kSlotRenta), Ascending(stored.renta_recnos), doc.elements);
+  if (s.ok()) s = WriteOver(areas.Select(kSlotLista), Ascending(stored.lista_recnos), records);
   if (s.ok()) s = RaiseCounter(areas, doc.family);
   areas.UnlockAll();
-  if (s.ok()) s = areas.FlushAll();
+  if (s.ok()) s = change.Commit();
   return s;
 }
 
-Result<std::string> ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::NotFound(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Opens the tables of an installed folder for export and calc.
-Status OpenInstalled(store::WorkAreas& areas, const fs::path& dir) {
+// Opens the tables of an installed folder and rolls back the changes that
+// processes killed in the middle left; indexes rebuilt and changes undone
+// are added to *notices.
+Status OpenInstalled(store::WorkAreas& areas, const fs::path& dir,
+                     std::vector<std::string>* notices) {
   if (!HasTables(dir)) return Status::NotFound(dir.string() + ": no tables in this folder");
-  return OpenDataTables(areas, dir);
+  Status s = OpenDataTables(areas, dir);
+  if (s.ok()) s = RecoverFamilies(areas, notices);
+  for (std::string& notice : areas.TakeNotices()) notices->push_back(std::move(notice));
+  return s;
 }
 
 Result<Stored> ReadExistingFamily(store::WorkAreas& areas, int family) {
   Stored stored = ReadFamily(areas, family);
+  if (!stored.error.ok()) return stored.error;
   if (stored.lista.empty() || !stored.lista.front().GetNumber("DECLANUM").IsZero()) {
     return Status::NotFound("family " + std::to_string(family) + " does not exist");
   }
@@ -182,8 +196,8 @@ Result<Stored> ReadExistingFamily(store::WorkAreas& areas, int family) {
 }
 
 // Both finishing passes on `data`, the changed families-table records
-// written back under their locks, then `choice` (none when empty) stored in
-// ELEDECLAR when the family can take it.
+// written back as one change, then `choice` (none when empty) stored in
+// ELEDECLAR when the family can take it. The caller holds the exclusion.
 Status FinishAndStore(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
                       std::string_view choice) {
   calc::Liquidation scratch;
@@ -197,59 +211,71 @@ Status FinishAndStore(store::WorkAreas& areas, const Stored& stored, calc::Famil
                                         ? "it files separately (S) or jointly (C)"
                                         : "it has no joint return, only individual (I)"));
   }
+  FamilyChange change(areas, data.RENTANUM());
+  Status s = change.Begin();
   Area& lista = areas.Select(kSlotLista);
-  Status s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
+  if (s.ok()) s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
   if (s.ok() && !choice.empty()) s = StoreFinishChoice(lista, stored.lista_recnos.front(), choice);
   areas.UnlockAll();
-  if (s.ok()) s = areas.FlushAll();
+  if (s.ok()) s = change.Commit();
   return s;
 }
 
-// Runs `work` under the family's reservation, as a workstation holds it
-// while the family is open: refused when a workstation has the family open.
-Status UnderReservation(store::WorkAreas& areas, const Stored& stored, int family,
-                        const std::function<Status()>& work) {
-  Area& lista = areas.Select(kSlotLista);
-  const uint32_t header = stored.lista_recnos.front();
-  lista.GoTo(header);
-  if (!ReserveFamily(lista)) {
-    return Status::Locked("family " + std::to_string(family) +
-                          " is open at a workstation (reserved)");
-  }
-  Status s = work();
-  Status freed = FreeFamily(lista, header);
-  return s.ok() ? freed : s;
+// Takes the family's exclusion for a batch change, as a workstation holds it
+// while the family is open: refused at once when a workstation has the
+// family open, a change by another batch command waited for. *stale tells a
+// reservation left by a workstation that no longer runs, taken over.
+Status LockForBatch(FamilyLockScope& exclusion, int family, bool* stale,
+                    std::vector<std::string>* notices) {
+  Status s = exclusion.Lock(FamilyWait::kBatch, stale, notices);
+  if (s.ok() && *stale) notices->push_back(StaleReservationNotice(family));
+  return s;
 }
 
-// Finishes the family's income returns under its reservation.
-Status FinishReserved(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data,
-                      std::string_view choice = {}) {
-  return UnderReservation(areas, stored, data.RENTANUM(),
-                          [&] { return FinishAndStore(areas, stored, data, choice); });
+// The family data read under the exclusion; a reservation taken over has its
+// mark cleared in the data, so that the finishing writes clear it on disk.
+Status ClearStaleMark(calc::FamilyData& data) {
+  store::Record* header = data.MutableHeader();
+  std::string mark = header->GetText("CARACTER");
+  mark[0] = ' ';
+  return header->SetText("CARACTER", mark);
 }
 
 // What finishing computes for the wealth tax, "¿ ACABAR ?" answered "+": the
 // income passes first (the limit reads their results) unless the income tax
 // is not activated, then both wealth passes; the changed records are written
-// back under the family's reservation.
-Status FinishWealthReserved(store::WorkAreas& areas, const Stored& stored,
-                            calc::FamilyData& data) {
-  return UnderReservation(areas, stored, data.RENTANUM(), [&]() -> Status {
-    if (data.Header()->GetText("ELEDECLAR") != "0") {
-      calc::Liquidation scratch;
-      auto finished = calc::FinishIncomeReturns(data, scratch);
-      if (!finished.ok()) return finished.status();
-    }
-    calc::WealthLiquidation wl;
-    auto finished = calc::FinishWealthReturns(data, wl);
+// back as one change. The caller holds the exclusion.
+Status FinishWealthAndStore(store::WorkAreas& areas, const Stored& stored, calc::FamilyData& data) {
+  if (data.Header()->GetText("ELEDECLAR") != "0") {
+    calc::Liquidation scratch;
+    auto finished = calc::FinishIncomeReturns(data, scratch);
     if (!finished.ok()) return finished.status();
-    if (Status s = calc::ConfirmWealthReturns(data); !s.ok()) return s;
-    Area& lista = areas.Select(kSlotLista);
-    Status s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
-    areas.UnlockAll();
-    if (s.ok()) s = areas.FlushAll();
-    return s;
-  });
+  }
+  calc::WealthLiquidation wl;
+  auto finished = calc::FinishWealthReturns(data, wl);
+  if (!finished.ok()) return finished.status();
+  if (Status s = calc::ConfirmWealthReturns(data); !s.ok()) return s;
+  FamilyChange change(areas, data.RENTANUM());
+  Status s = change.Begin();
+  Area& lista = areas.Select(kSlotLista);
+  if (s.ok()) s = StoreFinishedRecords(lista, stored.lista, data.lista(), stored.lista_recnos);
+  areas.UnlockAll();
+  if (s.ok()) s = change.Commit();
+  return s;
+}
+
+// Takes the family's exclusion, reads it afresh and finishes it.
+Status FinishFamily(store::WorkAreas& areas, int family, std::vector<std::string>* notices) {
+  FamilyLockScope exclusion(areas, family);
+  bool stale = false;
+  if (Status s = LockForBatch(exclusion, family, &stale, notices); !s.ok()) return s;
+  auto stored = ReadExistingFamily(areas, family);
+  if (!stored.ok()) return stored.status();
+  calc::FamilyData data(stored->lista, stored->renta);
+  if (stale) {
+    if (Status s = ClearStaleMark(data); !s.ok()) return s;
+  }
+  return FinishAndStore(areas, *stored, data, {});
 }
 
 Result<FamilyDocument> ParseDocument(store::WorkAreas& areas, std::string_view text) {
@@ -379,24 +405,55 @@ std::optional<CalcOptions> ParseCalcOptions(const std::vector<std::string>& args
   return o;
 }
 
+void Report(std::ostream& err, const std::vector<std::string>& notices) {
+  for (const std::string& notice : notices) err << "tribolex: " << notice << "\n";
+}
+
+// A folder without tables is installed only once the input is known to be
+// valid: the document is first parsed against a scratch installation, so a
+// bad input leaves the folder as it was. The folder's parent must exist.
+Status InstallWhenValid(const fs::path& dir, const std::string& json, const std::string& name) {
+  if (HasTables(dir)) return Status::Ok();
+  std::error_code ec;
+  const fs::path parent = fs::absolute(dir, ec).parent_path();
+  if (ec || !fs::is_directory(parent, ec)) {
+    return Status::NotFound(parent.string() + ": no such folder");
+  }
+  const fs::path scratch =
+      fs::temp_directory_path(ec) / ("tribolex-install-" + std::to_string(::getpid()));
+  fs::remove_all(scratch, ec);
+  fs::create_directories(scratch, ec);
+  Status s = ec ? Status::IOError(scratch.string() + ": " + ec.message()) : Install(scratch);
+  if (s.ok()) {
+    store::WorkAreas areas;
+    s = OpenDataTables(areas, scratch);
+    if (s.ok()) {
+      auto doc = ParseDocument(areas, json);
+      if (!doc.ok()) s = Status::InvalidArgument(name + ": " + doc.status().message());
+    }
+  }
+  fs::remove_all(scratch, ec);
+  if (!s.ok()) return s;
+  return Install(dir);
+}
+
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 3) return Fail(err, "usage: tribolex import DIR FILE.json", 2);
   const fs::path dir = args[1];
-  auto text = ReadWholeFile(args[2]);
+  auto text = platform::ReadWholeFile(args[2]);
   if (!text.ok()) return Fail(err, text.status().message());
-  if (!HasTables(dir)) {
-    Status s = Install(dir);
-    if (!s.ok()) return Fail(err, s.ToString());
-  }
+  std::vector<std::string> notices;
+  Status s = InstallWhenValid(dir, *text, args[2]);
   store::WorkAreas areas;
-  Status s = OpenDataTables(areas, dir);
-  if (!s.ok()) return Fail(err, s.ToString());
-  auto doc = ParseDocument(areas, *text);
-  if (!doc.ok()) return Fail(err, args[2] + ": " + doc.status().message());
-  s = ImportFamily(areas, *doc);
-  if (!s.ok()) return Fail(err, s.ToString());
+  if (s.ok()) s = OpenInstalled(areas, dir, &notices);
+  Result<FamilyDocument> doc = s.ok() ? ParseDocument(areas, *text) : Result<FamilyDocument>(s);
+  if (s.ok() && !doc.ok()) s = Status::InvalidArgument(args[2] + ": " + doc.status().message());
+  if (s.ok()) s = ImportFamily(areas, *doc, &notices);
+  Report(err, notices);
+  Report(err, areas.TakeNotices());
+  if (!s.ok()) return Fail(err, s.IsInvalidArgument() ? s.message() : s.ToString());
   out << "family " << doc->family << ": " << doc->records.size() << " records, "
       << doc->elements.size() << " elements\n";
   return 0;
@@ -407,11 +464,14 @@ int RunExport(const std::vector<std::string>& args, std::ostream& out, std::ostr
   auto family = FamilyNumber(args[2]);
   if (!family) return Fail(err, "family: a number 1 to 998 is required", 2);
   store::WorkAreas areas;
-  Status s = OpenInstalled(areas, args[1]);
+  std::vector<std::string> notices;
+  Status s = OpenInstalled(areas, args[1], &notices);
+  Report(err, notices);
   if (!s.ok()) return Fail(err, s.ToString());
   auto stored = ReadExistingFamily(areas, *family);
   if (!stored.ok()) return Fail(err, stored.status().message());
   FamilyDocument doc{*family, std::move(stored->lista), std::move(stored->renta)};
+  Report(err, areas.TakeNotices());
   out << FamilyDocumentToJson(doc);
   return 0;
 }
@@ -425,12 +485,21 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   auto options = ParseCalcOptions(args, 3);
   if (!family || !options) return Fail(err, usage, 2);
   store::WorkAreas areas;
-  Status s = OpenInstalled(areas, args[1]);
-  if (!s.ok()) return Fail(err, s.ToString());
+  std::vector<std::string> notices;
+  Status s = OpenInstalled(areas, args[1], &notices);
+  // --finish reads and writes the family under its exclusion, held to the end.
+  FamilyLockScope exclusion(areas, *family);
+  bool stale = false;
+  if (s.ok() && options->finish) s = LockForBatch(exclusion, *family, &stale, &notices);
+  Report(err, notices);
+  if (!s.ok()) return Fail(err, s.IsLocked() ? s.message() : s.ToString());
   auto stored = ReadExistingFamily(areas, *family);
   if (!stored.ok()) return Fail(err, stored.status().message());
-
   calc::FamilyData data(stored->lista, stored->renta);
+  if (stale) {
+    s = ClearStaleMark(data);
+    if (!s.ok()) return Fail(err, s.ToString());
+  }
   const std::string menuval = calc::OwnDeclarants(data);
   calc::ReturnScope scope = calc::ChosenReturn(data);
   if (!options->declarants.empty()) {
@@ -439,19 +508,26 @@ int RunCalc(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 ? calc::ReturnScope::Joint(declarants)
                 : calc::ReturnScope::Individual(menuval, declarants[0]);
   }
+  for (size_t i = 0; i < scope.declarants.size(); ++i) {
+    const char d = scope.declarants[i];
+    if (scope.declarants.find(d) != i) {
+      return Fail(err, "--declarants: declarant " + std::string(1, d) + " named twice");
+    }
+  }
   for (char d : scope.declarants) {
     if (data.Declarant(d - '0') == nullptr) {
       return Fail(err, "family " + std::to_string(*family) + " has no declarant " + d);
     }
   }
   if (options->finish) {
-    s = FinishReserved(areas, *stored, data, options->choice);
+    s = FinishAndStore(areas, *stored, data, options->choice);
     if (!s.ok())
       return Fail(err, s.IsLocked() || s.IsInvalidArgument() ? s.message() : s.ToString());
   }
 
   calc::Liquidation liq;
   calc::Liquidate(scope, data, liq, options->mode);
+  Report(err, areas.TakeNotices());
   out << LiquidationJson(*family, scope.declarants, options->mode, liq);
   return 0;
 }
@@ -463,19 +539,29 @@ int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostr
   auto options = ParseWealthOptions(args, 3);
   if (!family || !options) return Fail(err, usage, 2);
   store::WorkAreas areas;
-  Status s = OpenInstalled(areas, args[1]);
-  if (!s.ok()) return Fail(err, s.ToString());
+  std::vector<std::string> notices;
+  Status s = OpenInstalled(areas, args[1], &notices);
+  // --finish reads and writes the family under its exclusion, held to the end.
+  FamilyLockScope exclusion(areas, *family);
+  bool stale = false;
+  if (s.ok() && options->finish) s = LockForBatch(exclusion, *family, &stale, &notices);
+  Report(err, notices);
+  if (!s.ok()) return Fail(err, s.IsLocked() ? s.message() : s.ToString());
   auto stored = ReadExistingFamily(areas, *family);
   if (!stored.ok()) return Fail(err, stored.status().message());
 
   calc::FamilyData data(stored->lista, stored->renta);
+  if (stale) {
+    s = ClearStaleMark(data);
+    if (!s.ok()) return Fail(err, s.ToString());
+  }
   const std::string own = calc::OwnDeclarants(data);
   const char declarant = options->declarant != 0 ? options->declarant : own.front();
   if (data.Declarant(declarant - '0') == nullptr) {
     return Fail(err, "family " + std::to_string(*family) + " has no declarant " + declarant);
   }
   if (options->finish) {
-    s = FinishWealthReserved(areas, *stored, data);
+    s = FinishWealthAndStore(areas, *stored, data);
     if (!s.ok()) return Fail(err, s.IsLocked() ? s.message() : s.ToString());
   }
   calc::WealthLiquidation wl;
@@ -486,21 +572,20 @@ int RunWealth(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 Status ImportFamilyJson(const fs::path& dir, std::string_view json) {
   store::WorkAreas areas;
-  Status s = OpenInstalled(areas, dir);
+  std::vector<std::string> notices;
+  Status s = OpenInstalled(areas, dir, &notices);
   if (!s.ok()) return s;
   auto doc = ParseDocument(areas, json);
   if (!doc.ok()) return doc.status();
-  return ImportFamily(areas, *doc);
+  return ImportFamily(areas, *doc, &notices);
 }
 
 Status FinishFamily(const fs::path& dir, int family) {
   store::WorkAreas areas;
-  Status s = OpenInstalled(areas, dir);
+  std::vector<std::string> notices;
+  Status s = OpenInstalled(areas, dir, &notices);
   if (!s.ok()) return s;
-  auto stored = ReadExistingFamily(areas, family);
-  if (!stored.ok()) return stored.status();
-  calc::FamilyData data(stored->lista, stored->renta);
-  return FinishReserved(areas, *stored, data);
+  return FinishFamily(areas, family, &notices);
 }
 
 Status InstallSampleFamilies(const fs::path& dir) {

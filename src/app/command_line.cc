@@ -1,15 +1,14 @@
 #include "app/command_line.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "app/batch_commands.h"
 #include "app/red.h"
 #include "app/reindex_command.h"
 #include "platform/console.h"
+#include "platform/file.h"
 #include "shell/run_state.h"
 #include "shell/screen.h"
 #include "shell/settings.h"
@@ -21,14 +20,11 @@ constexpr const char* kUsage =
     "usage: tribolex [FOLDER]\n"
     "       tribolex --headless (--keys KEYS | --keys-file FILE) [FOLDER]\n";
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::IOError("cannot read key file " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string keys = text.str();
-  // A key file may end with a newline that is not meant as a key.
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
+// A key file may end with a newline that is not meant as a key.
+Result<std::string> ReadKeyFile(const std::string& path) {
+  auto keys = platform::ReadWholeFile(path);
+  if (!keys.ok()) return keys;
+  while (!keys->empty() && (keys->back() == '\n' || keys->back() == '\r')) keys->pop_back();
   return keys;
 }
 
@@ -48,6 +44,8 @@ int RunSession(const CommandLine& line) {
     return RED(screen, RedOptions{line.folder, line.headless});
   } catch (const platform::KeysExhausted&) {
     return 3;
+  } catch (const platform::TerminationRequested& ended) {
+    return 128 + ended.signal;  // the console's destructor puts the terminal back
   }
   return 0;
 }
@@ -67,7 +65,7 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args) {
       if (arg == "--keys") {
         line.keys = args[++i];
       } else {
-        auto keys = ReadWholeFile(args[++i]);
+        auto keys = ReadKeyFile(args[++i]);
         if (!keys.ok()) return keys.status();
         line.keys = std::move(keys.value());
       }

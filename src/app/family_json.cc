@@ -5,6 +5,8 @@
 #include <set>
 
 #include "app/json_value.h"
+#include "base/text.h"
+#include "calc/accumulation.h"
 #include "platform/cp850.h"
 
 namespace tribolex::shell {
@@ -40,6 +42,9 @@ std::string StoreValue(const JsonValue& value, int index, Record* record) {
   switch (f.type) {
     case FieldType::kCharacter: {
       if (value.kind != JsonValue::Kind::kString) return "expected a text";
+      for (unsigned char c : value.text) {
+        if (c < 0x20 || c == 0x7F) return "control character in the text";
+      }
       const std::string cp850 = platform::Utf8ToCp850(value.text, '\x01');
       if (cp850.find('\x01') != std::string::npos) return "character outside code page 850";
       if (static_cast<int>(cp850.size()) > f.length) {
@@ -76,6 +81,52 @@ std::string StoreValue(const JsonValue& value, int index, Record* record) {
   return "unknown field kind";
 }
 
+bool IsBlank(const Record& r, const char* field) { return ::tribolex::IsBlank(r.GetText(field)); }
+
+// The fields whose values have a domain narrower than their picture: the
+// fault of `record` (an element, or a families-table record), or "" when it
+// has none. A community left blank (0) is a cover page not filled yet.
+std::string DomainFault(const Record& r, bool element) {
+  if (element) {
+    const std::string section = r.GetText("APARTADO");
+    if (!IsBlank(r, "APARTADO") && !calc::IsSectionCode(section)) {
+      return "APARTADO: \"" + section + "\" is not a section code";
+    }
+    if (IsBlank(r, "APARTADO") && IsBlank(r, "CLAVE")) {
+      return "APARTADO, CLAVE: an element needs its section or its kind";
+    }
+    if (!IsBlank(r, "APARTADO") && r.GetNumber("ELEMENTO") < Decimal::FromInt(1)) {
+      return "ELEMENTO: an element number is required";
+    }
+    return "";
+  }
+  if (r.Has("COMUNIDAD")) {
+    const Decimal c = r.GetNumber("COMUNIDAD");
+    const bool known = (c >= Decimal::FromInt(1) && c <= Decimal::FromInt(13)) ||
+                       (c >= Decimal::FromInt(16) && c <= Decimal::FromInt(21));
+    if (!known && !c.IsZero()) {
+      return "COMUNIDAD: " + c.ToString() + " is not a community code (1-13, 16-21)";
+    }
+  }
+  if (r.Has("DIAS") && !IsBlank(r, "DIAS")) {
+    const Decimal d = r.GetNumber("DIAS");
+    if (d < Decimal::FromInt(1) || d > Decimal::FromInt(365)) {
+      return "DIAS: " + d.ToString() + " is not 1 to 365";
+    }
+  }
+  for (int i = 0; i < r.schema().field_count(); ++i) {
+    if (r.schema().field(i).type != FieldType::kDate) continue;
+    const Date d = r.GetDate(i);
+    if (d.IsEmpty()) continue;
+    const bool period = r.schema().field(i).name == "PERIODO";
+    if (d.year > 2017 || d.year < (period ? 2017 : 1900)) {
+      return r.schema().field(i).name + ": " + r.GetText(i) +
+             (period ? " is not a day of 2017" : " is not a date from 1900 to 2017");
+    }
+  }
+  return "";
+}
+
 Result<std::vector<Record>> ParseRecords(const JsonValue* list, const char* what, int family,
                                          const std::shared_ptr<const store::Schema>& schema) {
   std::vector<Record> out;
@@ -91,6 +142,9 @@ Result<std::vector<Record>> ParseRecords(const JsonValue* list, const char* what
     }
     Record record(schema);
     for (const auto& [name, value] : item.members) {
+      if (name == "CARACTER") {
+        return Status::InvalidArgument(where + ".CARACTER: the in-use marks are not imported");
+      }
       const int index = schema->IndexOf(name);
       if (index < 0) return Status::InvalidArgument(where + "." + name + ": no such field");
       std::string fault = StoreValue(value, index, &record);
@@ -104,10 +158,12 @@ Result<std::vector<Record>> ParseRecords(const JsonValue* list, const char* what
       (void)record.SetNumber("RENTANUM", Decimal::FromInt(family));
     }
     const Decimal digit = record.GetNumber("DECLANUM");
-    if (!item.Find("DECLANUM") || digit < Decimal() || digit > Decimal::FromInt(8) ||
-        digit.Truncate(0) != digit) {
+    if (!item.Find("DECLANUM") || IsBlank(record, "DECLANUM") || digit < Decimal() ||
+        digit > Decimal::FromInt(8) || digit.Truncate(0) != digit) {
       return Status::InvalidArgument(where + ".DECLANUM: a declarant digit 0 to 8 is required");
     }
+    const std::string fault = DomainFault(record, std::string(what) == "elements");
+    if (!fault.empty()) return Status::InvalidArgument(where + "." + fault);
     out.push_back(std::move(record));
   }
   return out;
@@ -143,6 +199,7 @@ std::string RecordJson(const Record& record) {
     const std::string raw = record.GetText(i);
     const bool key = schema.field(i).name == "DECLANUM";
     if (!key && raw.find_first_not_of(' ') == std::string::npos) continue;
+    if (schema.field(i).name == "CARACTER") continue;  // the office's in-use marks
     out += first ? "" : ", ";
     out += JsonQuote(schema.field(i).name) + ": " + FieldJson(record, i);
     first = false;

@@ -1,8 +1,9 @@
-#include <cstdio>
 #include <string>
 
 #include "app/main_menu.h"
+#include "base/text.h"
 #include "platform/cp850.h"
+#include "shell/family_lock.h"
 #include "shell/family_select.h"
 #include "shell/prompts.h"
 
@@ -13,10 +14,8 @@ using platform::cp850_literals::operator""_cp850;
 
 void ShowFamilyLine(Program& p) {
   Screen& s = p.screen;
-  char number[8];
-  std::snprintf(number, sizeof number, "%3d", p.run().MNUMERO);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, number);
+  s.Say(1, 17, Str(p.run().MNUMERO, 3));
   s.Say(1, 21, p.run().MNOMBRE);
 }
 
@@ -32,25 +31,53 @@ std::string StatusRefusal(char option, const std::string& ELEDECLAR, const std::
   return "";
 }
 
-// Frees the family: CARACTER back to blanks on its header, all locks off.
+// Frees the family: CARACTER back to blanks on its header, all locks off,
+// the family's exclusion released.
 void FreeFamily(Program& p) {
-  if (!shell::FreeFamily(p.areas.Select(kSlotLista), p.run().MREGISLIS).ok()) {
+  if (!ReleaseFamily(p.areas, p.run().MNUMERO, p.run().MREGISLIS).ok()) {
     ShowFailure(p.screen, "NO SE PUDO LIBERAR LA FAMILIA");
   }
-  p.areas.UnlockAll();
 }
+
+// Keeps the family in work reserved for a scope and frees it when the scope
+// is left without the family menu's own release: a key script that runs
+// out, a hang-up or a termination signal unwinding to main.
+class FamilyHold {
+ public:
+  explicit FamilyHold(Program& p) : p_(p) {}
+  ~FamilyHold() {
+    const int family = p_.run().MNUMERO;
+    if (family < 1 || family > 998) return;
+    if (!p_.areas.Select(kSlotLista).used()) return;
+    if (!p_.areas.Select(kSlotLista).table().HoldsGroupLock(static_cast<uint32_t>(family))) return;
+    (void)ReleaseFamily(p_.areas, family, p_.run().MREGISLIS);
+  }
+  FamilyHold(const FamilyHold&) = delete;
+  FamilyHold& operator=(const FamilyHold&) = delete;
+
+ private:
+  Program& p_;
+};
 
 const EntryRoutine& FamilyRoutine(Program& p, char option) {
   EntryRoutines& r = p.routines;
   switch (option) {
-    case '1': return r.ENTRACAR;
-    case '2': return r.ENTRAREN;
-    case '3': return r.ENTRAPAT;
-    case '4': return r.ENTRAACA;
-    case '5': return r.ENTRAVIS;
-    case '6': return r.ENTVISPA;
-    case '7': return r.ENTESTAD;
-    default: return r.IMPRDIRE;
+    case '1':
+      return r.ENTRACAR;
+    case '2':
+      return r.ENTRAREN;
+    case '3':
+      return r.ENTRAPAT;
+    case '4':
+      return r.ENTRAACA;
+    case '5':
+      return r.ENTRAVIS;
+    case '6':
+      return r.ENTVISPA;
+    case '7':
+      return r.ENTESTAD;
+    default:
+      return r.IMPRDIRE;
   }
 }
 
@@ -76,6 +103,7 @@ void PreparationLoop(Program& p) {
       run.MMENSAJE.clear();
       return;
     }
+    FamilyHold hold(p);
     if (run.MNUMERO == 999) {
       if (p.routines.ENTRACAR) {
         p.routines.ENTRACAR(p);
@@ -98,9 +126,9 @@ void FamilyMenu(Program& p) {
   while (true) {
     MenuBackground(p, " 1.- PREPARAR DECLARACIONES ");
     ShowFamilyLine(p);
-    const char* options[] = {"[1] Datos de Carátula",     "[2] Datos de Renta",
-                             "[3] Datos de Patrimonio",   "[4] Acabar Declaraciones",
-                             "[5] Visualizar Renta",      "[6] Visualizar Patrimonio",
+    const char* options[] = {"[1] Datos de Carátula",      "[2] Datos de Renta",
+                             "[3] Datos de Patrimonio",    "[4] Acabar Declaraciones",
+                             "[5] Visualizar Renta",       "[6] Visualizar Patrimonio",
                              "[7] Visualizar Estadística", "[8] Impresión/Preparación Directa"};
     for (int i = 0; i < 8; ++i) p.screen.Say(5 + 2 * i, 18, platform::Utf8ToCp850(options[i]));
     const bool go = F_OPCION(p.screen, "12345678-");

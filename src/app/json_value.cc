@@ -32,6 +32,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return Open(JsonValue::Kind::kObject); }
   bool key(string_t& k) override {
+    if (stack_.back()->Find(k) != nullptr) {
+      error = "key \"" + k + "\" appears twice in one object";
+      return false;
+    }
     pending_key_ = k;
     return true;
   }
@@ -71,6 +75,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool Open(JsonValue::Kind kind) {
+    if (stack_.size() >= kMaxJsonDepth) {
+      error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
     JsonValue v;
     v.kind = kind;
     stack_.push_back(Place(std::move(v)));

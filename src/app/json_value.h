@@ -23,7 +23,10 @@ struct JsonValue {
   const JsonValue* Find(std::string_view name) const;
 };
 
-// Parses a whole document; a syntax error names the byte offset.
+// Parses a whole document; a syntax error names the byte offset. Objects and
+// lists nested deeper than kMaxJsonDepth, and a key that appears twice in
+// one object, are InvalidArgument.
+inline constexpr size_t kMaxJsonDepth = 64;
 Result<JsonValue> ParseJson(std::string_view text);
 
 // Quotes and escapes a UTF-8 string for JSON output.

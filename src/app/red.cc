@@ -1,7 +1,10 @@
 #include "app/red.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/batch_commands.h"
 #include "app/entry_routines.h"
@@ -11,6 +14,7 @@
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 
@@ -41,8 +45,8 @@ class SettingViewer final : public platform::Viewer {
 
 // The message for a table that cannot be used, in CP850.
 std::string StartFailure(const Status& status) {
-  std::string what = status.IsLocked() ? "TABLA EN USO EXCLUSIVO EN OTRO PUESTO"
-                     : status.IsNotFound() ? "FALTA UN FICHERO DE DATOS"
+  std::string what = status.IsLocked()       ? "TABLA EN USO EXCLUSIVO EN OTRO PUESTO"
+                     : status.IsNotFound()   ? "FALTA UN FICHERO DE DATOS"
                      : status.IsCorruption() ? "FICHERO DE DATOS DAÑADO"
                                              : "NO SE PUEDEN ABRIR LOS DATOS";
   return platform::Utf8ToCp850(what);
@@ -110,14 +114,29 @@ int RED(Screen& s, const RedOptions& options) {
   if (first_default) {
     if (Status st = InstallSampleFamilies(folder); !st.ok()) ShowFailure(s, StartFailure(st));
   }
-  store::WorkAreas areas([&console](double seconds) {
-    return console.ReadKey(seconds) != platform::key::kNone;
-  });
+  store::WorkAreas areas(
+      [&console](double seconds) { return console.ReadKey(seconds) != platform::key::kNone; });
   if (Status st = OpenDataTables(areas, folder); !st.ok()) {
     areas.CloseAll();
     return Abort(s, st);
   }
-  areas.TakeNotices();  // missing indexes are rebuilt silently
+  // Missing indexes are built silently; damaged ones and interrupted family
+  // changes are repaired, each told on the screen and on stderr.
+  for (const std::string& notice : areas.TakeNotices()) {
+    std::cerr << "tribolex: " << notice << "\n";
+    ShowFailure(s, "INDICE REPARADO: " + notice.substr(0, notice.find(':')));
+  }
+  std::vector<std::string> undone;
+  if (Status st = RecoverFamilies(areas, &undone); !st.ok()) {
+    areas.CloseAll();
+    return Abort(s, st);
+  }
+  for (const std::string& notice : undone) {
+    std::cerr << "tribolex: " << notice << "\n";
+    // "family N: ..."
+    ShowFailure(s,
+                "CAMBIO INTERRUMPIDO DESHECHO: FAMILIA " + notice.substr(7, notice.find(':') - 7));
+  }
 
   // 14-16: arrays, constants, run values.
   calc::Liquidation liquidation;

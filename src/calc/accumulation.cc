@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/bases.h"
+#include "calc/family_loader.h"
 
 namespace tribolex::calc {
 namespace {
@@ -296,7 +297,9 @@ void Imputation(Group& g, int flag) {
     switch (flag) {
       case 14:
         s[85] += v.RV(7);
-        if (v.V(11) > Decimal::FromInt(1) && v.V(11) < Decimal::FromInt(4)) total += v.RV(1);
+        // The form stores kind 4 for every entity today; its imputed income
+        // is taxed like that of the older kinds 2 and 3.
+        if (v.V(11) > Decimal::FromInt(1)) total += v.RV(1);
         break;
       case 15:
         s[120] += v.RV(3);
@@ -506,6 +509,17 @@ constexpr Section kSections[] = {
     {"DC", ComplementaryReturn},
 };
 
+}  // namespace
+
+bool IsSectionCode(std::string_view code) {
+  for (const Section& s : kSections) {
+    if (code == s.code) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // The sections that set the return's class (always "O" here).
 bool SetsClass(const std::string& code) {
   for (const char* c :
@@ -533,11 +547,6 @@ void Reset(int positions, Liquidation& liq) {
     a->Reset(positions);
   }
   liq.A_PLA_NAC.Reset(positions);
-}
-
-std::string FamilyKey(int number) {
-  std::string key = std::to_string(number);
-  return key.size() < 3 ? std::string(3 - key.size(), ' ') + key : key;
 }
 
 void AccumulateGroup(const store::Record* group, int count, const store::Record* person,

@@ -27,4 +27,8 @@ bool F_REDCALRE(std::string_view declarants, const FamilyData& family, Liquidati
 bool F_ACUMRENT(const store::Record* group, int count, const store::Record* person,
                 Liquidation& liq);
 
+// True for the 26 section codes an element's APARTADO may hold ("A ",
+// "C1", ..., "DA"); two blanks (an element outside the sections) is not one.
+bool IsSectionCode(std::string_view code);
+
 }  // namespace tribolex::calc

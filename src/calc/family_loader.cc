@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
+
 namespace tribolex::calc {
 namespace {
 
@@ -20,13 +22,17 @@ Status Collect(store::Table& table, int number, std::vector<store::Record>* reco
   const std::optional<std::string> key =
       store::FormatNumeric(Decimal::FromInt(number), def.length, def.decimals);
   if (!key) return Status::InvalidArgument("family number " + std::to_string(number));
-  return table.Scan([&](uint32_t recno, std::string_view bytes) {
+  Status damaged;
+  Status scanned = table.Scan([&](uint32_t recno, std::string_view bytes) {
     if (bytes[0] != '*' && bytes.substr(def.offset, def.length) == *key) {
       records->emplace_back(table.schema_ptr(), std::string(bytes));
       if (recnos != nullptr) recnos->push_back(recno);
+      damaged = records->back().CheckNumbers(table.path().filename().string() + " record " +
+                                             std::to_string(recno));
     }
-    return true;
+    return damaged.ok();
   });
+  return scanned.ok() ? damaged : scanned;
 }
 
 }  // namespace
@@ -42,5 +48,7 @@ Result<StoredFamily> LoadFamily(store::Table& lista, store::Table& renta, int nu
   if (Status st = Collect(renta, number, &elements, nullptr); !st.ok()) return st;
   return StoredFamily{FamilyData(std::move(people), std::move(elements)), std::move(recnos)};
 }
+
+std::string FamilyKey(int family) { return Str(family, 3); }
 
 }  // namespace tribolex::calc

@@ -23,4 +23,7 @@ struct StoredFamily {
 // no record of the family; read errors pass through.
 Result<StoredFamily> LoadFamily(store::Table& lista, store::Table& renta, int number);
 
+// The key of a family in the orders of RENTA17 and LISTA17: STR(RENTANUM, 3).
+std::string FamilyKey(int family);
+
 }  // namespace tribolex::calc

@@ -2,6 +2,7 @@
 
 #include "shell/data_tables.h"
 #include "shell/family_counter.h"
+#include "shell/family_lock.h"
 
 namespace tribolex::entry {
 namespace {
@@ -55,11 +56,8 @@ Status AreaCoverTables::Write(uint32_t recno, const store::Record& record) {
 
 Result<uint32_t> AreaCoverTables::Append(const store::Record& record) {
   store::Area& a = Families();
-  if (!a.ADDREC(0)) return Error(a);
-  const uint32_t recno = a.RecNo();
-  Status st = a.Write(record);
-  if (!st.ok()) return st;
-  return recno;
+  if (!a.AppendRecord(record, 0)) return Error(a);
+  return a.RecNo();
 }
 
 Result<uint32_t> AreaCoverTables::FindDeclarant(int number, int digit) {
@@ -100,6 +98,12 @@ Result<int> AreaCoverTables::HighestFamily() {
   return highest;
 }
 
+Status AreaCoverTables::ReserveFamily(int number) {
+  Status s = shell::LockFamily(areas_, number, shell::FamilyWait::kOnce, nullptr, nullptr);
+  areas_.Select(shell::kSlotLista);
+  return s;
+}
+
 Status AreaCoverTables::LockCounter() {
   store::Area& t = Texts();
   t.GoTo(1);
@@ -136,6 +140,22 @@ Result<std::vector<std::string>> AreaCoverTables::TextPage(const std::string& gr
   }
   if (!t.error().ok()) return Error(t);
   return lines;
+}
+
+Status AreaCoverTables::BeginSave(int number) {
+  change_ = std::make_unique<shell::FamilyChange>(areas_, number);
+  Status s = change_->Begin();
+  areas_.Select(shell::kSlotLista);
+  if (!s.ok()) change_.reset();
+  return s;
+}
+
+Status AreaCoverTables::EndSave(bool commit) {
+  if (!change_) return Status::Ok();
+  Status s = commit ? change_->Commit() : Status::Ok();
+  change_.reset();  // without a commit: the family back as it was
+  areas_.Select(shell::kSlotLista);
+  return s;
 }
 
 Status AreaCoverTables::UnlockAll() {

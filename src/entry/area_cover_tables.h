@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "entry/cover_tables.h"
+#include "shell/family_change.h"
 #include "store/work_areas.h"
 
 namespace tribolex::entry {
@@ -21,11 +24,14 @@ class AreaCoverTables : public CoverTables {
   Result<uint32_t> FindDeclarant(int number, int digit) override;
   Result<bool> FamilyExists(int number) override;
   Result<int> HighestFamily() override;
+  Status ReserveFamily(int number) override;
   Status LockCounter() override;
   Result<int> ReadCounter() override;
   Status WriteCounter(int number) override;
   Status UnlockCounter() override;
   Result<std::vector<std::string>> TextPage(const std::string& group, int page) override;
+  Status BeginSave(int number) override;
+  Status EndSave(bool commit) override;
   Status UnlockAll() override;
   Status Flush() override;
 
@@ -34,6 +40,7 @@ class AreaCoverTables : public CoverTables {
   store::Area& Texts();
 
   store::WorkAreas& areas_;
+  std::unique_ptr<shell::FamilyChange> change_;
 };
 
 }  // namespace tribolex::entry

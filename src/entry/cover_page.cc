@@ -1,10 +1,10 @@
 #include "entry/cover_page.h"
 
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
 
+#include "base/text.h"
 #include "entry/area_cover_tables.h"
 #include "entry/cover_record.h"
 #include "entry/cover_windows.h"
@@ -14,6 +14,7 @@
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/windows.h"
 
@@ -27,7 +28,6 @@ using shell::F_WHEN;
 using shell::Screen;
 
 std::string Bangs(int n) { return std::string(n, '!'); }
-bool IsBlank(std::string_view v) { return v.find_first_not_of(' ') == std::string_view::npos; }
 std::string TrimRight(std::string v) {
   v.erase(v.find_last_not_of(' ') + 1);
   return v;
@@ -383,6 +383,10 @@ Result<int> CoverPage::NumberUnderLock(int typed, std::string* warning) {
       return 0;
     }
   }
+  if (!t_.ReserveFamily(number).ok()) {  // a batch import is creating it
+    *warning = Utf8ToCp850("  ¡ YA EXISTE ESTE NUMERO !");
+    return 0;
+  }
   if (number > *counter) {
     Status st = t_.WriteCounter(number);
     if (!st.ok()) return st;
@@ -402,9 +406,8 @@ void CoverPage::ReportError() {
   if (error_.ok()) return;
   s_.Beep();
   s_.ClearMessage();
-  s_.Say(
-      23, 4,
-      (Utf8ToCp850("¡ ") + error_.message()).substr(0, 52) + Utf8ToCp850(" Pulse una tecla ..."));
+  s_.Say(23, 4,
+         Utf8ToCp850("¡ ") + shell::FailureText(error_) + Utf8ToCp850(" ! Pulse una tecla ..."));
   s_.ReadKey();
   s_.ClearMessage();
 }
@@ -438,6 +441,18 @@ void CoverPage::DeleteDeclarant(int digit) {
 }
 
 bool CoverPage::SaveFirstScreen() {
+  if (!Check(t_.BeginSave(s_.run().MNUMERO))) return false;
+  const bool written = WriteFirstScreen();
+  return Check(t_.EndSave(written)) && written;
+}
+
+bool CoverPage::SaveSecondScreen() {
+  if (!Check(t_.BeginSave(s_.run().MNUMERO))) return false;
+  const bool written = WriteSecondScreen();
+  return Check(t_.EndSave(written)) && written;
+}
+
+bool CoverPage::WriteFirstScreen() {
   shell::RunState& run = s_.run();
   store::Record header = t_.BlankRecord();
   if (!Check(t_.Read(run.MREGISLIS, &header))) return false;
@@ -594,7 +609,7 @@ void CoverPage::DATOS11(bool editing_mode) {
   SaveSecondScreen();
 }
 
-bool CoverPage::SaveSecondScreen() {
+bool CoverPage::WriteSecondScreen() {
   shell::RunState& run = s_.run();
   store::Record header = t_.BlankRecord();
   if (!Check(t_.Read(run.MREGISLIS, &header))) return false;

@@ -66,8 +66,12 @@ class CoverPage {
   Result<int> NumberUnderLock(int typed, std::string* warning);
   void ReportError();
   Date PeriodStart() const;
+  // Each save is one all-or-nothing change of the family (BeginSave and
+  // EndSave around the Write* steps).
   bool SaveFirstScreen();
   bool SaveSecondScreen();
+  bool WriteFirstScreen();
+  bool WriteSecondScreen();
   // The statuses back on the header, the flush when MMEMDOS asks for it,
   // the locks released.
   bool FinishSave();

@@ -33,6 +33,9 @@ class CoverTables {
   virtual Result<bool> FamilyExists(int number) = 0;
   // The highest family number in the table (0 when empty).
   virtual Result<int> HighestFamily() = 0;
+  // Takes the exclusion of a new family number for as long as the family
+  // stays open (one attempt; Locked when another user holds it).
+  virtual Status ReserveFamily(int number) = 0;
 
   // RENTEXTO record 1: the family counter in positions 61-63 of TEXTO,
   // read and written only under that record's lock.
@@ -44,6 +47,13 @@ class CoverTables {
   // Page `page` (1-based) of the RENTEXTO group `group`: the title record
   // and its 17 body lines (fewer when the group is short).
   virtual Result<std::vector<std::string>> TextPage(const std::string& group, int page) = 0;
+
+  // Bracket the writes of one save of family `number`: all of them reach
+  // the tables or none does. EndSave(false) (a write failed) puts the
+  // family back as it was before BeginSave; a crash in between is undone by
+  // the next user of the family.
+  virtual Status BeginSave(int number) = 0;
+  virtual Status EndSave(bool commit) = 0;
 
   // Releases the record locks of LISTA17.
   virtual Status UnlockAll() = 0;

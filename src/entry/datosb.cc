@@ -340,9 +340,9 @@ void DATOSB(IncomeEntry& e) {
     F_PATRI(e);
     e.A_TEXTOELE = SplitTexto(e.MTEXTO, kPropertyLayout);
     s.Say(5, 11, shell::FormatNumber(Decimal::FromInt(e.MELEMENTO), "999"));
+    s.Blank(5, 18, 5, 78);  // the link's text gives way to the form's two columns
     if (e.MCLAVE == "  ") {
       e.A_TEXTOELE[kCodes] = "P ";
-      s.Blank(5, 18, 5, 78);
       shell::F_GET(
           s, 5, 18, SubFieldOf(e, kReference, 20), "@!",
           [&s] { return shell::F_WHEN(s, 1, "Referencia catastral. En blanco anula"); },

@@ -1,6 +1,7 @@
 #include "entry/element_table.h"
 
-#include <cstdio>
+
+#include "calc/family_loader.h"
 
 namespace tribolex::entry {
 namespace {
@@ -14,9 +15,7 @@ std::string KeyOf(const store::Record& rec) {
 }  // namespace
 
 std::string ScopeKey(int family, std::string_view declarant, std::string_view section) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%3d", family);
-  std::string key = number;
+  std::string key = calc::FamilyKey(family);
   key += declarant.substr(0, 1);
   std::string_view code = section;
   while (!code.empty() && code.back() == ' ') code.remove_suffix(1);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/text.h"
+
 namespace tribolex::entry {
 namespace {
 
@@ -13,8 +15,6 @@ std::string Slice(std::string_view text, int first, int last) {
   }
   return out;
 }
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
 #include "calc/accumulation.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
@@ -11,8 +12,14 @@
 #include "entry/datosb.h"
 #include "entry/datosc.h"
 #include "entry/datosd.h"
+#include "entry/datosd6.h"
+#include "entry/datose.h"
+#include "entry/datosh.h"
 #include "entry/datosj1.h"
 #include "entry/datosj2.h"
+#include "entry/datosj4.h"
+#include "entry/datosm4.h"
+#include "entry/datosm5.h"
 #include "entry/datosod.h"
 #include "entry/element_text.h"
 #include "entry/income_sections.h"
@@ -50,8 +57,6 @@ constexpr int kFirstAmountField = 10;
 // Slot of the import tables.
 constexpr int kImportSlot = 7;
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
-
 std::string Trim(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
   if (first == text.npos) return {};
@@ -80,8 +85,14 @@ IncomeEntry::IncomeEntry(shell::Program& p)
   procedures.try_emplace("DATOSC2", DATOSC2);
   procedures.try_emplace("DATOSD", DATOSD);
   procedures.try_emplace("DATOSOD", DATOSOD);
+  procedures.try_emplace("DATOSH", DATOSH);
+  procedures.try_emplace("DATOSJ4", DATOSJ4);
+  procedures.try_emplace("DATOSM4", DATOSM4);
+  procedures.try_emplace("DATOSM5", DATOSM5);
   procedures.try_emplace("DATOSJ1", DATOSJ1);
   procedures.try_emplace("DATOSJ2", DATOSJ2);
+  procedures.try_emplace("DATOSD6", DATOSD6);
+  procedures.try_emplace("DATOSE", DATOSE);
 }
 
 void ENTRAREN(shell::Program& p) {
@@ -561,7 +572,7 @@ bool IncomeEntry::WriteElement(int first, int n) {
     }
   }
   if (!s.ok()) {
-    shell::ShowFailure(this->s(), "ERROR AL GRABAR: " + s.message().substr(0, 40));
+    shell::ShowFailure(this->s(), "ERROR AL GRABAR. " + shell::FailureText(s));
     return false;
   }
   if (blanked) {

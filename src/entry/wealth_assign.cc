@@ -104,7 +104,7 @@ bool Assign(IncomeEntry& e, FreeItem item) {
     }
   }
   if (!written.ok()) {
-    shell::ShowFailure(e.s(), "ERROR AL GRABAR: " + written.message().substr(0, 40));
+    shell::ShowFailure(e.s(), "ERROR AL GRABAR. " + shell::FailureText(written));
     return false;
   }
   e.MCLAVE = item.record.GetText("CLAVE");

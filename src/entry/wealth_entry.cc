@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/text.h"
 #include "calc/family_loader.h"
 #include "calc/wealth.h"
 #include "calc/wealth_keys.h"
@@ -48,8 +49,6 @@ std::string PadTo(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 std::string StatusText(const std::string& status) {
   if (status == "0") return "SIN DATOS";
@@ -270,10 +269,10 @@ bool WealthEntry::F_BUSCAPAT() {
   items.clear();
   store::Area& renta = p_.areas.Select(shell::kSlotRenta);
   renta.SetOrder(shell::kOrderPatri);
-  const std::string scope = shell::FamilyKey(r.MNUMERO) + r.MDECLAR.substr(0, 1) + MCLAVE;
+  const std::string scope = calc::FamilyKey(r.MNUMERO) + r.MDECLAR.substr(0, 1) + MCLAVE;
   for (bool found = renta.Seek(scope); found && !renta.Eof(); renta.Skip()) {
     const store::Record& rec = renta.Get();
-    if (shell::FamilyKey(r.MNUMERO) + rec.GetText("DECLANUM") + rec.GetText("CLAVE") != scope) {
+    if (calc::FamilyKey(r.MNUMERO) + rec.GetText("DECLANUM") + rec.GetText("CLAVE") != scope) {
       break;
     }
     if (IsBlank(rec.GetText("TEXTO"))) continue;

@@ -6,10 +6,11 @@
 #include "calc/family_loader.h"
 #include "calc/finishing.h"
 #include "platform/cp850.h"
+#include "shell/family_change.h"
 #include "shell/family_select.h"
 #include "shell/finish_store.h"
-#include "shell/program.h"
 #include "shell/picture.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/windows.h"
 
@@ -157,10 +158,19 @@ void ACABARE(shell::Program& p) {
     return;
   }
   ShowResults(p, family->data, *done);
-  if (!shell::StoreFinishedRecords(lista, before, family->data.lista(), family->lista_recnos)
-           .ok()) {
-    shell::ShowFailure(s, "REGISTRO BLOQUEADO: NO SE HA GRABADO NADA");
-    return;
+  {  // the results stored whole or not at all
+    shell::FamilyChange change(p.areas, run.MNUMERO);
+    Status stored = change.Begin();
+    if (stored.ok()) {
+      stored =
+          shell::StoreFinishedRecords(lista, before, family->data.lista(), family->lista_recnos);
+    }
+    if (stored.ok()) stored = change.Commit();
+    p.areas.Select(shell::kSlotLista);
+    if (!stored.ok()) {
+      shell::ShowFailure(s, "REGISTRO BLOQUEADO: NO SE HA GRABADO NADA");
+      return;
+    }
   }
 
   // The header stays locked while the choice is read.

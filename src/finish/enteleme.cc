@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
+#include "calc/family_loader.h"
 #include "calc/wealth_keys.h"
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
@@ -107,7 +109,7 @@ void ENTELEME(shell::Program& p, shell::Visu& visu, shell::PagePrinter* page) {
   Listing listing(p, visu, page);
   const Decimal family = Decimal::FromInt(run.MNUMERO);
   int declarant = -1;
-  for (renta.Seek(shell::FamilyKey(run.MNUMERO));
+  for (renta.Seek(calc::FamilyKey(run.MNUMERO));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == family; renta.Skip()) {
     const store::Record& element = renta.Get();
     const std::string apartado = Pad(element.GetText("APARTADO"), 2);
@@ -124,7 +126,7 @@ void ENTELEME(shell::Program& p, shell::Visu& visu, shell::PagePrinter* page) {
           break;
         }
       }
-      listing.Declarant("ELEMENTOS DE : " + shell::Number3(run.MNUMERO) + "/ " + digit + ".- " +
+      listing.Declarant("ELEMENTOS DE : " + Str(run.MNUMERO, 3) + "/ " + digit + ".- " +
                         shell::DeclarantLabel(header, digit) + " " + name);
     }
     std::string line = shell::FormatNumber(element.GetNumber("ELEMENTO"), "999") + "  " +

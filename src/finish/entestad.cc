@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "calc/family_data.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
@@ -143,7 +144,7 @@ std::vector<store::Record> FamilyElements(store::Area& renta, int family) {
   std::vector<store::Record> out;
   renta.SetOrder(1);
   const Decimal number = Decimal::FromInt(family);
-  for (renta.Seek(shell::FamilyKey(family));
+  for (renta.Seek(calc::FamilyKey(family));
        !renta.Eof() && renta.Get().GetNumber("RENTANUM") == number; renta.Skip()) {
     out.push_back(renta.Get());
   }
@@ -274,7 +275,7 @@ void ENTESTAD(shell::Program& p) {
         if (shell::IntField(r, "DECLANUM") == d - '0') name = r.GetText("DECLANOM");
       }
       visu.F_VISU(0, 1, 1,
-                  "ESTADISTICA DE : " + shell::Number3(run.MNUMERO) + "/ " + d + ".- " +
+                  "ESTADISTICA DE : " + Str(run.MNUMERO, 3) + "/ " + d + ".- " +
                       shell::DeclarantLabel(families.Get(), d) + " " + name);
       visu.F_VISU(0, 1, 1, std::string());
     }

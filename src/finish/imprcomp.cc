@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "finish/enteleme.h"
 #include "platform/cp850.h"
 #include "shell/family_select.h"
-#include "shell/program.h"
 #include "shell/picture.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
 #include "shell/visu.h"
@@ -59,7 +60,7 @@ void Report(shell::Program& p, shell::Visu& visu) {
   run.MLIN = -1;  // the first line on the sheet's first row
   visu.F_VISU(0, 1, 1, std::string("INFORME COMPARATIVO EJERCICIO 2017"));
   visu.F_VISU(0, 0, 65, shell::FormatDate(run.MFECHA, true));
-  visu.F_VISU(0, 2, 1, "Familia : " + shell::Number3(run.MNUMERO) + " " + run.MNOMBRE);
+  visu.F_VISU(0, 2, 1, "Familia : " + Str(run.MNUMERO, 3) + " " + run.MNOMBRE);
   visu.F_VISU(
       0, 2, 1,
       std::string("Declarante de Renta                           Cuota   Tipo   Oblig.  Impr."));

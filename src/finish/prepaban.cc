@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
+#include "calc/family_loader.h"
 #include "finish/iban.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
+#include "shell/family_change.h"
 #include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
@@ -22,8 +25,6 @@ using platform::cp850_literals::operator""_cp850;
 using Parts = std::array<std::string, 6>;  // check digits, bank, branch, 3 x account
 
 constexpr int kTextoLength = 22;
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == text.npos; }
 
 Parts Split(std::string texto) {
   texto.resize(kTextoLength, ' ');
@@ -102,16 +103,17 @@ void ShowAccount(shell::Screen& s, Parts& parts) {
 // Adds, rewrites or (all blank) deletes the "BA" record of the declarant;
 // `found` is its record number or 0.
 Status StoreAccount(shell::Program& p, uint32_t found, char declarant, const std::string& texto) {
+  shell::FamilyChange change(p.areas, p.run().MNUMERO);
+  Status status = change.Begin();
   store::Area& renta = p.areas.Select(shell::kSlotRenta);
-  Status status;
-  if (found != 0) {
+  if (status.ok() && found != 0) {
     renta.GoTo(found);
     if (!renta.RECLOCK(0)) {
       status = renta.error().ok() ? Status::Locked("RENTA17 record") : renta.error();
     } else {
       status = IsBlank(texto) ? renta.Delete() : renta.Replace("TEXTO", texto);
     }
-  } else if (!IsBlank(texto)) {
+  } else if (status.ok() && !IsBlank(texto)) {
     if (!renta.ADDREC(0)) {
       status = renta.error().ok() ? Status::Locked("RENTA17") : renta.error();
     } else {
@@ -123,7 +125,7 @@ Status StoreAccount(shell::Program& p, uint32_t found, char declarant, const std
   }
   renta.ClearError();
   renta.Unlock();
-  if (status.ok() && p.settings().MMEMDOS == "-") status = p.areas.FlushAll();
+  if (status.ok()) status = change.Commit();
   return status;
 }
 
@@ -133,7 +135,7 @@ void DeclarantAccount(shell::Program& p) {
   shell::RunState& run = p.run();
   const char declarant = run.MDECLAR[0];
   store::Area& renta = p.areas.Select(shell::kSlotRenta);
-  const bool exists = renta.Seek(shell::FamilyKey(run.MNUMERO) + declarant + "BA");
+  const bool exists = renta.Seek(calc::FamilyKey(run.MNUMERO) + declarant + "BA");
   renta.ClearError();
   const uint32_t found = exists ? renta.RecNo() : 0;
   Parts parts = Split(exists ? renta.Get().GetText("TEXTO") : std::string());

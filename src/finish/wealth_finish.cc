@@ -7,8 +7,9 @@
 #include "calc/finishing.h"
 #include "calc/liquidation.h"
 #include "platform/cp850.h"
-#include "shell/program.h"
+#include "shell/family_change.h"
 #include "shell/picture.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 
 namespace tribolex::finish {
@@ -39,17 +40,21 @@ uint32_t DeclarantRecord(shell::Program& p, char d) {
   return 0;
 }
 
-// Writes the records of `family` back, each under its lock.
+// Writes the records of `family` back, each under its lock, as one change:
+// all of them or, after a failure or a crash, none.
 Status WriteBack(shell::Program& p, const calc::StoredFamily& family) {
+  shell::FamilyChange change(p.areas, p.run().MNUMERO);
+  Status s = change.Begin();
   store::Area& lista = p.areas.Select(shell::kSlotLista);
-  for (size_t i = 0; i < family.lista_recnos.size(); ++i) {
+  for (size_t i = 0; s.ok() && i < family.lista_recnos.size(); ++i) {
     lista.GoTo(family.lista_recnos[i]);
-    if (!lista.RECLOCK(0)) return lista.error().ok() ? Status::Locked("LISTA17") : lista.error();
-    Status s = lista.Write(family.data.lista()[i]);
+    s = lista.RECLOCK(0) ? lista.Write(family.data.lista()[i])
+                         : (lista.error().ok() ? Status::Locked("LISTA17") : lista.error());
     lista.Unlock();
-    if (!s.ok()) return s;
   }
-  return Status::Ok();
+  if (s.ok()) s = change.Commit();
+  p.areas.Select(shell::kSlotLista);
+  return s;
 }
 
 Status SetHeaderText(shell::Program& p, const char* field, const std::string& value) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/data_tables.h"
+#include "shell/family_change.h"
 #include "store/decimal.h"
 
 namespace tribolex::lists {
@@ -67,8 +68,15 @@ Status DeleteFamilyRecords(store::WorkAreas& areas, int family) {
 }
 
 Status DeleteFamily(store::WorkAreas& areas, int family) {
-  if (Status s = DeleteFamilyItems(areas, family); !s.ok()) return s;
-  return DeleteFamilyRecords(areas, family);
+  // A deletion cut short before is undone first, so that the journal below
+  // holds the family whole.
+  if (Status s = shell::RollBackFamily(areas, family, nullptr); !s.ok()) return s;
+  shell::FamilyChange change(areas, family);
+  Status s = change.Begin();
+  if (s.ok()) s = DeleteFamilyItems(areas, family);
+  if (s.ok()) s = DeleteFamilyRecords(areas, family);
+  if (s.ok()) s = change.Commit();
+  return s;
 }
 
 }  // namespace tribolex::lists

@@ -5,12 +5,12 @@
 
 namespace tribolex::lists {
 
-// Deleting a family, under the table locks of the data tables, in an order
-// that a crash cannot turn into a family shown without its items: the
-// header is first marked in use ("R "), so that no workstation opens it,
-// then the items go, and the family's records last. A deletion cut short
-// leaves the family whole in LISTA17 and marked in use; after the recovery
-// ("Restaurar Indices") deleting it again completes the work.
+// Deleting a family, under the table locks of the data tables: the header
+// is first marked in use ("R "), then the items go, and the family's
+// records last, all as one change of the family's journal. A deletion cut
+// short is undone by the next holder of the family (or the next start), so
+// the family is never shown without its items; deleting it again completes
+// the work.
 
 // Marks the header of `family` in use and deletes every RENTA17 item of
 // the family.
@@ -20,7 +20,7 @@ Status DeleteFamilyItems(store::WorkAreas& areas, int family);
 // taken for new families.
 Status DeleteFamilyRecords(store::WorkAreas& areas, int family);
 
-// Both steps in order.
+// Both steps in order, as one journalled change.
 Status DeleteFamily(store::WorkAreas& areas, int family);
 
 }  // namespace tribolex::lists

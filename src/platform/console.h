@@ -48,6 +48,14 @@ struct Region {
 // main, which turns it into exit status 3; nothing else may catch it.
 struct KeysExhausted {};
 
+// Thrown by the terminal console's key reads after a hang-up or termination
+// signal (SIGHUP, SIGTERM): the program unwinds to main, releasing what it
+// holds on the way (a reserved family), and ends with 128 + signal after
+// the terminal is put back. A second such signal ends the process at once.
+struct TerminationRequested {
+  int signal = 0;
+};
+
 // The 80x25 text console. Drawing goes to an in-memory cell buffer; the
 // backend shows it on ReadKey/Present, redrawing only what changed.
 // Coordinates outside the screen are clipped.

@@ -96,7 +96,26 @@ Status File::ReadExactlyAt(uint64_t offset, void* buf, size_t n) const {
   return Status::Ok();
 }
 
+namespace {
+
+// The fragment of InjectedWriteFailure; empty when none lives.
+std::string& InjectedFragment() {
+  static std::string fragment;
+  return fragment;
+}
+
+}  // namespace
+
+InjectedWriteFailure::InjectedWriteFailure(std::string fragment) {
+  InjectedFragment() = std::move(fragment);
+}
+InjectedWriteFailure::~InjectedWriteFailure() { InjectedFragment().clear(); }
+
 Status File::WriteAt(uint64_t offset, const void* buf, size_t n) {
+  const std::string& injected = InjectedFragment();
+  if (!injected.empty() && path_.string().find(injected) != std::string::npos) {
+    return Status::IOError(path_.string() + ": write: injected failure");
+  }
   size_t done = 0;
   while (done < n) {
     const ssize_t w = ::pwrite(fd_, static_cast<const char*>(buf) + done, n - done,
@@ -166,6 +185,42 @@ Status File::Lock(uint64_t offset, uint64_t length, LockKind kind) {
 
 Status File::Unlock(uint64_t offset, uint64_t length) {
   return SetLock(offset, length, F_UNLCK, false);
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  auto file = File::Open(path, File::Mode::kRead);
+  if (!file.ok()) return file.status();
+  auto size = file->Size();
+  if (!size.ok()) return size.status();
+  std::string text(*size, '\0');
+  Status read = file->ReadExactlyAt(0, text.data(), text.size());
+  if (!read.ok()) return read;
+  return text;
+}
+
+Status WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, bool durable) {
+  std::filesystem::path temporary = path;
+  temporary += ".TMP";
+  Status s;
+  {
+    auto file = File::Open(temporary, File::Mode::kCreateTruncate);
+    if (!file.ok()) return file.status();
+    s = file->WriteAt(0, bytes.data(), bytes.size());
+    if (s.ok() && durable) s = file->Sync();
+  }
+  std::error_code ec;
+  if (s.ok()) {
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) s = Status::IOError(path.string() + ": " + ec.message());
+  }
+  if (!s.ok()) {
+    std::filesystem::remove(temporary, ec);
+    return s;
+  }
+  if (!durable) return s;
+  auto folder =
+      File::Open(path.parent_path().empty() ? "." : path.parent_path(), File::Mode::kRead);
+  return folder.ok() ? folder->Sync() : folder.status();
 }
 
 }  // namespace tribolex::platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/status.h"
 
@@ -64,6 +65,28 @@ class File {
   std::filesystem::path path_;
   uint64_t device_ = 0;
   uint64_t inode_ = 0;
+};
+
+// The whole contents of the file at `path` (a file named on the command
+// line, a document to import); the failure names the file.
+Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` to `path` whole: a temporary name beside it, the bytes
+// (forced to disk, and the rename after them, when `durable`), then a rename
+// over `path`. Readers see the old file or the new one, never part of one;
+// on failure the temporary is removed and `path` is as it was.
+Status WriteWholeFile(const std::filesystem::path& path, std::string_view bytes,
+                      bool durable = false);
+
+// Tests only: while one lives, every write of a File whose path contains
+// `fragment` fails with an IOError, as a full disk or a lost network share
+// would make it fail. Not for use by the program.
+class InjectedWriteFailure {
+ public:
+  explicit InjectedWriteFailure(std::string fragment);
+  ~InjectedWriteFailure();
+  InjectedWriteFailure(const InjectedWriteFailure&) = delete;
+  InjectedWriteFailure& operator=(const InjectedWriteFailure&) = delete;
 };
 
 // Status for a failed system call on `path`, from errno (read here only).

@@ -1,6 +1,15 @@
 #include "platform/status.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tribolex {
+
+void AbortOnMissingValue(const Status& status) {
+  std::fprintf(stderr, "tribolex: a result without a value was used (%s)\n",
+               status.ToString().c_str());
+  std::abort();
+}
 
 std::string Status::ToString() const {
   const char* kind = "";

@@ -40,7 +40,12 @@ class [[nodiscard]] Status {
   std::string message_;
 };
 
-// A value or the Status that explains why there is none.
+// Ends the program with `status` on stderr: a Result's value was taken
+// when it had none, a programming fault that must not run on with garbage.
+[[noreturn]] void AbortOnMissingValue(const Status& status);
+
+// A value or the Status that explains why there is none. Taking the value
+// of a Result that is not ok() aborts (AbortOnMissingValue).
 template <typename T>
 class [[nodiscard]] Result {
  public:
@@ -49,15 +54,24 @@ class [[nodiscard]] Result {
 
   bool ok() const { return value_.has_value(); }
   const Status& status() const { return status_; }
-  T& value() & { return *value_; }
-  const T& value() const& { return *value_; }
-  T&& value() && { return std::move(*value_); }
-  T* operator->() { return &*value_; }
-  const T* operator->() const { return &*value_; }
-  T& operator*() { return *value_; }
-  const T& operator*() const { return *value_; }
+  T& value() & { return Checked(); }
+  const T& value() const& { return Checked(); }
+  T&& value() && { return std::move(Checked()); }
+  T* operator->() { return &Checked(); }
+  const T* operator->() const { return &Checked(); }
+  T& operator*() { return Checked(); }
+  const T& operator*() const { return Checked(); }
 
  private:
+  T& Checked() {
+    if (!value_) AbortOnMissingValue(status_);
+    return *value_;
+  }
+  const T& Checked() const {
+    if (!value_) AbortOnMissingValue(status_);
+    return *value_;
+  }
+
   std::optional<T> value_;
   Status status_;
 };

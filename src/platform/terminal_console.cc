@@ -35,6 +35,8 @@ struct RestoreState {
   size_t reset_length = 0;
 };
 RestoreState g_restore;
+// SIGHUP or SIGTERM received: the key reads end the session cleanly.
+volatile sig_atomic_t g_termination = 0;
 
 void RestoreFromSignal() {
   if (!g_restore.active) return;
@@ -50,6 +52,21 @@ void OnTerminatingSignal(int sig) {
   RestoreFromSignal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Hang-up and termination end the session through its key reads (which the
+// signal interrupts); a second one while the session unwinds ends at once.
+void OnEndingSignal(int sig) {
+  if (g_termination != 0) OnTerminatingSignal(sig);
+  g_termination = sig;
+}
+
+void CatchEndingSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked key read returns
+  for (int sig : {SIGHUP, SIGTERM}) sigaction(sig, &action, nullptr);
 }
 
 // While another program has the terminal, the keyboard's break and quit
@@ -100,6 +117,7 @@ class TerminalConsole : public Console {
     std::memcpy(g_restore.reset_sequence, reset.data(), g_restore.reset_length);
     g_restore.active = 1;
     for (int sig : kHandledSignals) signal(sig, OnTerminatingSignal);
+    CatchEndingSignals();
     std::atexit(RestoreFromSignal);
 
     cbreak();  // Ctrl+C stays the break key
@@ -227,11 +245,13 @@ class TerminalConsole : public Console {
   }
 
   int ReadKeyWithin(int ms) {
+    if (g_termination != 0) throw TerminationRequested{g_termination};
     Present();
     timeout(ms);
     for (;;) {
       wint_t ch = 0;
       const int kind = get_wch(&ch);
+      if (g_termination != 0) throw TerminationRequested{g_termination};
       if (kind == ERR) return key::kNone;
       if (TooSmall() && !(kind == KEY_CODE_YES && ch == KEY_RESIZE)) continue;
       if (kind == KEY_CODE_YES) {

@@ -1,8 +1,8 @@
 #include "print/entraimp.h"
 
-#include <cstdio>
 #include <string>
 
+#include "base/text.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "platform/cp850.h"
@@ -20,12 +20,6 @@ using shell::Program;
 using shell::Screen;
 
 std::string Cp850(const char* utf8) { return platform::Utf8ToCp850(utf8); }
-
-std::string Three(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%3d", n);
-  return buf;
-}
 
 // A refusal on row 23 with a beep; waits for a key.
 void Refuse(Screen& s, const std::string& cp850_text) {
@@ -95,13 +89,13 @@ bool AskBatch(Program& p, bool internet, BatchAnswers& a, BatchSelection& sel) {
       return false;
     }
     s.ClearMessage();
-    s.Say(23, 4, "Cantidad para imprimir entre límites : "_cp850 + Three(count));
+    s.Say(23, 4, "Cantidad para imprimir entre límites : "_cp850 + Str(count, 3));
     s.Beep();
     s.Say(14, 10, "Cantidad a Imprimir     : "_cp850);
     a.quantity = count;
     if (!internet && p.settings().MMEMSOLO1 == "+") {
       a.quantity = 1;
-      s.Say(14, 36, Three(a.quantity));
+      s.Say(14, 36, Str(a.quantity, 3));
     } else {
       shell::F_GET(s, 14, 36, a.quantity, "999", {},
                    [&a, count] { return a.quantity >= 0 && a.quantity <= count; });

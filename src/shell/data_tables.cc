@@ -1,15 +1,46 @@
 #include "shell/data_tables.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/text.h"
 #include "shell/table_replacement.h"
+#include "shipped/shipped_files.h"
+#include "store/table.h"
 
 namespace tribolex::shell {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A data table must hold every field of the structure the program ships,
+// with its kind: a field descriptor renamed or retyped would otherwise read
+// as blanks and give a wrong result without a word.
+Status CheckStructure(store::Table& table, std::string_view template_name) {
+  const shipped::ShippedFile* shipped = shipped::FindShippedFile(template_name);
+  if (shipped == nullptr) return Status::Ok();
+  const std::string_view image(reinterpret_cast<const char*>(shipped->bytes.data()),
+                               shipped->bytes.size());
+  auto wanted = store::ParseDbfHeader(image, image.size(), std::string(template_name));
+  if (!wanted.ok()) return wanted.status();
+  const store::Schema& have = table.schema();
+  for (int i = 0; i < wanted->schema->field_count(); ++i) {
+    const store::FieldDef& f = wanted->schema->field(i);
+    const int at = have.IndexOf(f.name);
+    const std::string name = table.path().filename().string();
+    if (at < 0) return Status::Corruption(name + ": the table has no field " + f.name);
+    if (have.field(at).type != f.type) {
+      return Status::Corruption(name + ": field " + f.name + " is of kind " +
+                                std::string(1, static_cast<char>(have.field(at).type)) + ", not " +
+                                std::string(1, static_cast<char>(f.type)));
+    }
+  }
+  return Status::Ok();
+}
+
+}  // namespace
 
 Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
   if (Status s = FinishPendingReplacement(folder); !s.ok()) return s;
@@ -18,17 +49,19 @@ Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
     const char* table;
     const char* alias;
     std::vector<std::pair<const char*, const char*>> indexes;  // file, key ("#" numeric)
+    const char* structure;  // the shipped template it must match, or null
   };
   const Slot slots[] = {
-      {kSlotTexto, "RENTEXTO", "TEXTO", {{"RENTEXTO.NDX", "CLAVE"}}},
+      {kSlotTexto, "RENTEXTO", "TEXTO", {{"RENTEXTO.NDX", "CLAVE"}}, nullptr},
       {kSlotRenta,
        "RENTA17",
        "RENTA17",
        {{"RENTA17.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+APARTADO"},
         {"IMPRE17.NDX", "str(RENTANUM,3)+APARTADO+str(DECLANUM,1)"},
-        {"PATRI17.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+CLAVE"}}},
-      {kSlotTabla, "RENTABLA", "RENTABLA", {}},
-      {kSlotLista, "LISTA17", "LISTA17", {{"LISTA17.NDX", "#RENTANUM"}}},
+        {"PATRI17.NDX", "str(RENTANUM,3)+str(DECLANUM,1)+CLAVE"}},
+       "RENTA17.RES"},
+      {kSlotTabla, "RENTABLA", "RENTABLA", {}, nullptr},
+      {kSlotLista, "LISTA17", "LISTA17", {{"LISTA17.NDX", "#RENTANUM"}}, "LISTA17.RES"},
   };
   for (const Slot& slot : slots) {
     std::vector<store::IndexFile> indexes;
@@ -43,16 +76,27 @@ Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
     std::error_code ec;
     if (!fs::exists(table, ec)) return Status::NotFound(table.filename().string() + " no existe");
     Status opened = areas.Use(slot.slot, table, slot.alias, indexes);
+    if (opened.ok() && slot.structure != nullptr) {
+      opened = CheckStructure(areas.Select(slot.slot).table(), slot.structure);
+    }
     if (!opened.ok()) return opened;
   }
   areas.Select(kSlotLista);
   return Status::Ok();
 }
 
-std::string FamilyKey(int family) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%3d", family);
-  return buf;
+int FamilyCounterOf(std::string_view texto) {
+  int counter = 0;
+  for (size_t i = 60; i < 63 && i < texto.size(); ++i) {
+    if (texto[i] >= '0' && texto[i] <= '9') counter = counter * 10 + (texto[i] - '0');
+  }
+  return counter;
+}
+
+std::string WithFamilyCounter(std::string texto, int family) {
+  if (texto.size() < 63) texto.resize(63, ' ');
+  texto.replace(60, 3, Str(family, 3));
+  return texto;
 }
 
 }  // namespace tribolex::shell

@@ -1,7 +1,8 @@
 #include "shell/declarant_select.h"
 
-#include <cstdio>
 
+#include "base/text.h"
+#include "calc/family_loader.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 #include "shell/family_select.h"
@@ -20,7 +21,7 @@ using platform::cp850_literals::operator""_cp850;
 // the family, the declarant digit and `section`.
 bool HasItems(store::WorkAreas& areas, int family, char digit, std::string_view section) {
   store::Area& items = areas.Select(kSlotRenta);
-  const bool found = items.Seek(Number3(family) + digit + std::string(section));
+  const bool found = items.Seek(calc::FamilyKey(family) + digit + std::string(section));
   items.ClearError();
   return found;
 }
@@ -94,7 +95,7 @@ bool F_DECLARAN(Screen& s, store::WorkAreas& areas, std::string_view section) {
   run.MMENSAJE = "/ [" + F_DECLA(run.MMENUVAL) + "] Declarantes";
   s.Blank(1, 1, 1, 78);
   s.Say(1, 4, "Declarante : ");
-  s.Say(1, 17, Number3(run.MNUMERO));
+  s.Say(1, 17, Str(run.MNUMERO, 3));
   const std::string name =
       digit == '0' ? run.MNOMBRE : (found ? a.Get().GetText("DECLANOM") : std::string());
   s.Say(1, 20, "/" + std::string(1, digit) + ".- " + run.MPERCE + ": " + name);

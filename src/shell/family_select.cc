@@ -1,9 +1,9 @@
 #include "shell/family_select.h"
 
-#include <cstdio>
-
+#include "base/text.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
 #include "shell/prompts.h"
@@ -14,14 +14,32 @@ namespace {
 
 using platform::cp850_literals::operator""_cp850;
 
-// RECLOCK with a negative time makes one attempt and never waits.
-constexpr double kOneAttempt = -1;
-
 // The refusal text: with the "(+) Alta " prefix of the preparation loop
 // the short form follows it.
 std::string Refusal(const RunState& run, const char* short_text, const char* long_text) {
   return run.MMENSAJE.starts_with("(+)") ? "(+) Alta  "_cp850 + platform::Utf8ToCp850(short_text)
                                          : platform::Utf8ToCp850(long_text);
+}
+
+// A line on the message line that waits for a key.
+void Notice(Screen& s, const char* text) {
+  s.Beep();
+  s.ClearMessage();
+  s.Say(23, 4, platform::Utf8ToCp850(text));
+  s.ReadKey();
+  s.ClearMessage();
+}
+
+// The reservation (ReserveFamily); a reservation taken over from a
+// workstation that no longer runs and an interrupted change undone are told
+// on the message line.
+bool Reserve(Screen& s, store::WorkAreas& areas, int family) {
+  bool stale = false;
+  std::vector<std::string> undone;
+  if (!ReserveFamily(areas, family, &stale, &undone).ok()) return false;
+  if (!undone.empty()) Notice(s, "¡ CAMBIO INTERRUMPIDO DESHECHO ! Pulse una tecla ...");
+  if (stale) Notice(s, "¡ RESERVA DE UN PUESTO CAIDO, RECUPERADA ! Pulse una tecla ...");
+  return true;
 }
 
 // Declarant digits and the spouse's community, from the header on which
@@ -66,40 +84,6 @@ void AskFamily(Screen& s) {
   s.ResetConfirm();
 }
 
-bool ReserveFamily(store::Area& a) {
-  if (!a.RECLOCK(kOneAttempt)) {
-    a.ClearError();
-    return false;
-  }
-  if (a.Get().GetText("CARACTER") != "  " || !a.Replace("CARACTER", "R ").ok()) {
-    a.Unlock();
-    return false;
-  }
-  return true;
-}
-
-Status FreeFamily(store::Area& lista, uint32_t header) {
-  lista.GoTo(header);
-  Status status;
-  if (lista.Eof()) {
-    status = Status::NotFound("LISTA17 record " + std::to_string(header));
-  } else if (!lista.RECLOCK(0)) {
-    status = lista.error().ok() ? Status::Locked("LISTA17 record " + std::to_string(header))
-                                : lista.error();
-    lista.ClearError();
-  } else {
-    status = lista.Replace("CARACTER", "  ");
-  }
-  lista.Unlock();
-  return status;
-}
-
-std::string Number3(int number) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%3d", number);
-  return text;
-}
-
 int IntField(const store::Record& record, std::string_view name) {
   return static_cast<int>(record.GetNumber(name).IntegerPart());
 }
@@ -107,7 +91,7 @@ int IntField(const store::Record& record, std::string_view name) {
 void ShowFamilyLine(Screen& s) {
   s.Blank(1, 1, 1, 78);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, Number3(s.run().MNUMERO));
+  s.Say(1, 17, Str(s.run().MNUMERO, 3));
   s.Say(1, 21, s.run().MNOMBRE);
 }
 
@@ -141,7 +125,7 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas) {
       run.MMENSAJE = Refusal(run, "¡ GUARDADA !", " ¡ DECLARACION GUARDADA !");
       continue;
     }
-    if (!ReserveFamily(a)) {
+    if (!Reserve(s, areas, run.MNUMERO)) {
       run.MMENSAJE = Refusal(run, "¡ RESERVADA !", " ¡ DECLARACION RESERVADA !");
       continue;
     }
@@ -199,7 +183,7 @@ bool F_LOCA(Screen& s, store::WorkAreas& areas) {
       }
       if (row > 19) row = 15;
       s.Blank(row, 36, row, 78);
-      s.Say(row, 37, Number3(IntField(r, "RENTANUM")));
+      s.Say(row, 37, Str(IntField(r, "RENTANUM"), 3));
       s.Say(row, 40, "/");
       s.Say(row, 41, std::to_string(IntField(r, "DECLANUM")));
       s.Say(row, 43, name);

@@ -30,24 +30,10 @@ std::string F_RENTA(Screen& s, store::WorkAreas& areas);
 // after it: "+", "-" and "." end the read with 999, -1 and 0.
 void AskFamily(Screen& s);
 
-// The reservation of a family: a test-and-set under the lock of its header
-// record, on which `lista` stands; one attempt, never waits. True when
-// CARACTER was two blanks and is now "R " (the record stays locked until
-// the slot's next lock or release); false when the family is reserved or
-// the record is locked elsewhere.
-bool ReserveFamily(store::Area& lista);
-
-// Frees the family whose header is record `header`: CARACTER back to two
-// blanks under the record's lock, then every lock of the slot released.
-Status FreeFamily(store::Area& lista, uint32_t header);
-
 // The search by name: declarant records whose DECLANOM begins with the
 // typed text, in family order, five at a time. Leaves its window open for
 // the next prompt; returns true.
 bool F_LOCA(Screen& s, store::WorkAreas& areas);
-
-// A family or declarant number as picture "999" shows it: "  5".
-std::string Number3(int number);
 
 // The integer value of a numeric field of `record`.
 int IntField(const store::Record& record, std::string_view name);

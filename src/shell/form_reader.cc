@@ -130,7 +130,7 @@ class FormReader {
         continue;
       }
       if (Store(field)) return *exit;
-      s_.Beep();
+      s_.Refuse(picture_.kind() == ValueKind::kDate ? "Fecha no válida" : "Valor no válido");
       pos_ = FirstSlot();
     }
   }

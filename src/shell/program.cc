@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <filesystem>
+
 #include "platform/cp850.h"
 #include "shell/settings_file.h"
 #include "shell/windows.h"
@@ -19,6 +21,21 @@ void ShowFailure(Screen& s, const std::string& cp850_text) {
   s.Say(kMessageRow, kMessageCol, text);
   s.ReadKey();
   s.ClearMessage();
+}
+
+std::string FailureText(const Status& status) {
+  const char* kind = status.IsLocked()       ? "OCUPADO EN OTRO PUESTO"
+                     : status.IsNotFound()   ? "NO ENCONTRADO"
+                     : status.IsCorruption() ? "FICHERO DAÑADO"
+                     : status.IsIOError()    ? "ERROR DE LECTURA O ESCRITURA"
+                                             : "DATO NO VALIDO";
+  std::string text = platform::Utf8ToCp850(kind);
+  const std::string& message = status.message();
+  const std::string first = message.substr(0, message.find_first_of(" :"));
+  if (first.find('.') != std::string::npos) {  // a file name
+    text += ": " + std::filesystem::path(first).filename().string();
+  }
+  return text;
 }
 
 void NotAvailable(Program& p) { ShowFailure(p.screen, "OPCION NO DISPONIBLE TODAVIA"); }

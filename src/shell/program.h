@@ -77,6 +77,12 @@ void NotAvailable(Program& p);
 // beep; waits for a key.
 void ShowFailure(Screen& s, const std::string& cp850_text);
 
+// A failed Status in the words of the screens (CP850): the kind of fault
+// in Spanish, then the file the message names first, if any ("FICHERO
+// DAÑADO: RENTA17.DBF"). The English detail stays for the batch commands'
+// stderr; it is never cut into the message line.
+std::string FailureText(const Status& status);
+
 // The empty framed background of the menus: title band (rows 2-4, filled
 // with "░"), bottom box (rows 22-24) and outer frame (rows 2-24).
 void DrawFrames(Screen& s);

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <variant>
+
+#include "base/text.h"
+#include "platform/file.h"
 
 namespace tribolex::shell {
 namespace {
@@ -52,11 +54,6 @@ int NumberWidth(Decimal n, int decimals) {
   return decimals > 0 ? width + 1 + decimals : width;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool IsSettingName(const std::string& name) { return Upper(name).rfind("MMEM", 0) == 0; }
 
 using Member = std::variant<std::string Settings::*, int Settings::*, Date Settings::*>;
@@ -65,24 +62,21 @@ struct KnownSetting {
   Member member;
 };
 
-#define SETTING(n) KnownSetting{#n, &Settings::n}
+#define SETTING(n) \
+  KnownSetting { #n, &Settings::n }
 const std::array kKnown = {
-    SETTING(MMEMCONFIR), SETTING(MMEMAVISO),  SETTING(MMEMCOLOR),
-    SETTING(MMEMCURSOR), SETTING(MMEMPAGINA), SETTING(MMEMIMPWIN),
-    SETTING(MMEMDIRWIN), SETTING(MMEMIMPRE),  SETTING(MMEMDOS),
-    SETTING(MMEMFACTUR), SETTING(MMEMREFER),  SETTING(MMEMSOLO1),
-    SETTING(MMEMCOPIA),  SETTING(MMEMLENGU),  SETTING(MMEMHACI),
-    SETTING(MMEMDISTRI), SETTING(MMEMDIRANT), SETTING(MMEMLINEA1),
-    SETTING(MMEMLINEA2), SETTING(MMEMLINEA3), SETTING(MMEMLINEA4),
-    SETTING(MMEMLINEA5), SETTING(MMEMLINEA6), SETTING(MMEMLUGAR),
-    SETTING(MMEMCABFAC), SETTING(MMEMCABE),   SETTING(MMEMIVA),
-    SETTING(MMEMRET),    SETTING(MMEMNUMERO), SETTING(MMEMFECHA),
-    SETTING(MMEMIMPOR),  SETTING(MMEMPUERTO), SETTING(MMEM1BLO1),
-    SETTING(MMEM2BLO1),  SETTING(MMEM2BLO2),  SETTING(MMEM3BLO1),
-    SETTING(MMEM3BLO2),  SETTING(MMEMSIM),    SETTING(MMEMPAD),
-    SETTING(MMEMSIMPEG), SETTING(MMEMABR),    SETTING(MMEM1PAT1),
-    SETTING(MMEM2PAT1),  SETTING(MMEM2PAT2),  SETTING(MMEM3PAT1),
-    SETTING(MMEMVERSIO), SETTING(MMEMNIFDES),
+    SETTING(MMEMCONFIR), SETTING(MMEMAVISO),  SETTING(MMEMCOLOR),  SETTING(MMEMCURSOR),
+    SETTING(MMEMPAGINA), SETTING(MMEMIMPWIN), SETTING(MMEMDIRWIN), SETTING(MMEMIMPRE),
+    SETTING(MMEMDOS),    SETTING(MMEMFACTUR), SETTING(MMEMREFER),  SETTING(MMEMSOLO1),
+    SETTING(MMEMCOPIA),  SETTING(MMEMLENGU),  SETTING(MMEMHACI),   SETTING(MMEMDISTRI),
+    SETTING(MMEMDIRANT), SETTING(MMEMLINEA1), SETTING(MMEMLINEA2), SETTING(MMEMLINEA3),
+    SETTING(MMEMLINEA4), SETTING(MMEMLINEA5), SETTING(MMEMLINEA6), SETTING(MMEMLUGAR),
+    SETTING(MMEMCABFAC), SETTING(MMEMCABE),   SETTING(MMEMIVA),    SETTING(MMEMRET),
+    SETTING(MMEMNUMERO), SETTING(MMEMFECHA),  SETTING(MMEMIMPOR),  SETTING(MMEMPUERTO),
+    SETTING(MMEM1BLO1),  SETTING(MMEM2BLO1),  SETTING(MMEM2BLO2),  SETTING(MMEM3BLO1),
+    SETTING(MMEM3BLO2),  SETTING(MMEMSIM),    SETTING(MMEMPAD),    SETTING(MMEMSIMPEG),
+    SETTING(MMEMABR),    SETTING(MMEM1PAT1),  SETTING(MMEM2PAT1),  SETTING(MMEM2PAT2),
+    SETTING(MMEM3PAT1),  SETTING(MMEMVERSIO), SETTING(MMEMNIFDES),
 };
 #undef SETTING
 
@@ -103,12 +97,12 @@ MemValue Get(const Settings& s, const Member& member) {
 
 void Set(Settings& s, const Member& member, const MemValue& v) {
   if (auto p = std::get_if<std::string Settings::*>(&member)) {
-    if (v.kind == 'C') s.**p = v.text;
-    if (v.kind == 'N') s.**p = v.number.ToString(v.decimals);
+    if (v.kind == 'C') s.** p = v.text;
+    if (v.kind == 'N') s.** p = v.number.ToString(v.decimals);
   } else if (auto p = std::get_if<int Settings::*>(&member)) {
-    if (v.kind == 'N') s.**p = static_cast<int>(v.number.RoundHalfAwayFromZero(0).IntegerPart());
+    if (v.kind == 'N') s.** p = static_cast<int>(v.number.RoundHalfAwayFromZero(0).IntegerPart());
     if (v.kind == 'C') {
-      if (auto n = Decimal::Parse(v.text)) s.**p = static_cast<int>(n->IntegerPart());
+      if (auto n = Decimal::Parse(v.text)) s.** p = static_cast<int>(n->IntegerPart());
     }
   } else if (v.kind == 'D') {
     s.*std::get<Date Settings::*>(member) = v.date;
@@ -143,10 +137,16 @@ Result<std::vector<MemVariable>> DecodeMem(std::string_view bytes, std::string_v
     pos += kHeaderSize;
     size_t size = 0;
     switch (kind) {
-      case 'C': size = lo + 256 * hi; break;
+      case 'C':
+        size = lo + 256 * hi;
+        break;
       case 'N':
-      case 'D': size = 8; break;
-      case 'L': size = 1; break;
+      case 'D':
+        size = 8;
+        break;
+      case 'L':
+        size = 1;
+        break;
       default:
         return Status::Corruption(std::string(source) + ": variable " + var.name +
                                   " has an unknown kind");
@@ -173,6 +173,12 @@ Result<std::vector<MemVariable>> DecodeMem(std::string_view bytes, std::string_v
     pos += size;
     out.push_back(std::move(var));
   }
+  // What follows the last variable is the end byte; anything else is a
+  // file cut inside its last header.
+  if (pos < bytes.size() && data[pos] != static_cast<unsigned char>(mem_format::kEndByte)) {
+    return Status::Corruption(std::string(source) + ": cut inside the header after " +
+                              (out.empty() ? std::string("the start") : out.back().name));
+  }
   return out;
 }
 
@@ -180,7 +186,8 @@ Result<std::string> EncodeMem(const std::vector<MemVariable>& variables) {
   std::string out;
   for (const MemVariable& var : variables) {
     if (var.name.empty() || var.name.size() > mem_format::kMaxNameLength) {
-      return Status::InvalidArgument("settings variable name \"" + var.name + "\" is not 1-10 characters");
+      return Status::InvalidArgument("settings variable name \"" + var.name +
+                                     "\" is not 1-10 characters");
     }
     std::string header(kHeaderSize, '\0');
     std::memcpy(header.data(), var.name.data(), var.name.size());
@@ -189,7 +196,8 @@ Result<std::string> EncodeMem(const std::vector<MemVariable>& variables) {
     int lo = 1, hi = 0;
     if (v.kind == 'C') {
       const size_t length = v.text.size() + 1;
-      if (length > 0xFFFF) return Status::InvalidArgument("settings text " + var.name + " is too long");
+      if (length > 0xFFFF)
+        return Status::InvalidArgument("settings text " + var.name + " is too long");
       lo = static_cast<int>(length & 0xFF);
       hi = static_cast<int>(length >> 8);
     } else if (v.kind == 'N') {
@@ -206,9 +214,14 @@ Result<std::string> EncodeMem(const std::vector<MemVariable>& variables) {
         out += v.text;
         out.push_back('\0');
         break;
-      case 'N': StoreDouble(DoubleFromDecimal(v.number, v.decimals), out); break;
-      case 'D': StoreDouble(v.date.IsEmpty() ? 0.0 : static_cast<double>(v.date.JulianDay()), out); break;
-      default: out.push_back(v.logical ? 1 : 0);
+      case 'N':
+        StoreDouble(DoubleFromDecimal(v.number, v.decimals), out);
+        break;
+      case 'D':
+        StoreDouble(v.date.IsEmpty() ? 0.0 : static_cast<double>(v.date.JulianDay()), out);
+        break;
+      default:
+        out.push_back(v.logical ? 1 : 0);
     }
   }
   out.push_back(mem_format::kEndByte);
@@ -216,32 +229,21 @@ Result<std::string> EncodeMem(const std::vector<MemVariable>& variables) {
 }
 
 Result<std::vector<MemVariable>> ReadMemFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::NotFound(path.string() + ": not found");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::IOError(path.string() + ": read failed");
+  // Through the platform's file: a folder in the file's place or a failing
+  // network share is an IOError status, never an exception.
+  auto file = platform::File::Open(path, platform::File::Mode::kRead);
+  if (!file.ok()) return file.status();
+  auto size = file->Size();
+  if (!size.ok()) return size.status();
+  std::string bytes(*size, '\0');
+  if (Status st = file->ReadExactlyAt(0, bytes.data(), bytes.size()); !st.ok()) return st;
   return DecodeMem(bytes, path.string());
 }
 
 Status WriteMemFile(const std::filesystem::path& path, const std::vector<MemVariable>& variables) {
   Result<std::string> bytes = EncodeMem(variables);
   if (!bytes.ok()) return bytes.status();
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return Status::IOError(path.string() + ": write failed");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) return Status::IOError(path.string() + ": " + ec.message());
-  return Status::Ok();
+  return platform::WriteWholeFile(path, *bytes);
 }
 
 std::vector<MemVariable> SettingsToVariables(const Settings& settings) {

@@ -1,5 +1,7 @@
 #include "shell/table_replacement.h"
 
+#include <string>
+
 #include "platform/file.h"
 #include "store/table.h"
 
@@ -19,6 +21,14 @@ Status CompleteRenames(const fs::path& folder) {
     if (!fs::exists(built, ec)) continue;
     fs::rename(built, folder / (std::string(table) + ".DBF"), ec);
     if (ec) return Status::IOError(built.string() + ": " + ec.message());
+  }
+  // Undo journals of interrupted family changes belong to the old tables.
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == 10 && name.rfind("FAM", 0) == 0 && name.substr(6) == ".JNL") {
+      std::error_code ignored;  // a journal left behind is never replayed on these tables
+      fs::remove(entry.path(), ignored);
+    }
   }
   fs::remove(folder / kReplacementMarker, ec);
   if (ec) return Status::IOError((folder / kReplacementMarker).string() + ": " + ec.message());

@@ -15,7 +15,9 @@ inline constexpr const char* kReplacementMarker = "RECUPERA.PEN";
 
 // Writes the marker, removes the index files of both tables (the next open
 // builds them), renames RENTA17.$$$ and then LISTA17.$$$ over the tables
-// and removes the marker. The caller holds both old tables exclusively.
+// and removes the marker, with the undo journals of family changes
+// (FAMnnn.JNL) that belonged to the old tables. The caller holds both old
+// tables exclusively.
 Status ReplaceDataTables(const std::filesystem::path& folder);
 
 // When the marker is there and no workstation has LISTA17 open (a

@@ -52,11 +52,15 @@ inline constexpr size_t kMaxFields = (kMaxHeaderLength - kHeaderSize - 1) / kDes
 //   kLockUpdate        held briefly by a writer that appends a record or
 //                      changes index files (serialises header and indexes)
 //   kLockRecords + n   record n (1-based); the table lock covers all of them
+//   kLockGroups + g    group g of records (a family of LISTA17), beyond the
+//                      table lock: held for a whole multi-record change or
+//                      while a workstation has the family open
 inline constexpr uint64_t kLockBase = uint64_t{1} << 40;
 inline constexpr uint64_t kLockOpen = kLockBase;
 inline constexpr uint64_t kLockUpdate = kLockBase + 1;
 inline constexpr uint64_t kLockRecords = kLockBase + 16;
 inline constexpr uint64_t kLockRecordsLength = uint64_t{1} << 32;
+inline constexpr uint64_t kLockGroups = kLockBase + (uint64_t{1} << 33);
 
 inline uint16_t LoadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t LoadU32(const unsigned char* p) {

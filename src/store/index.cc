@@ -71,6 +71,7 @@ Status Index::Fail(const std::string& reason) {
 }
 
 Status Index::Load(uint32_t table_count) {
+  knew_more_records_ = false;
   auto file_size = file_.Size();
   if (!file_size.ok()) return file_size.status();
   if (*file_size == 0) return Fail("empty file");
@@ -92,6 +93,18 @@ Status Index::Load(uint32_t table_count) {
   }
   if (key_len != key_length()) return Fail("key length " + std::to_string(key_len) + " differs");
   if (h[ndx::kDirtyOffset] != 0) return Fail("left unfinished by an interrupted update");
+  if (count == indexed && indexed > table_count &&
+      buf.size() == body + uint64_t{count} * entry_size_) {
+    uint64_t sum = 0;
+    for (size_t at = body; at < buf.size(); at += entry_size_) {
+      sum += ndx::EntryHash(buf.data() + at, entry_size_);
+    }
+    if (ndx::FileChecksum(h, sum) == LoadU64(h + ndx::kChecksumOffset)) {
+      knew_more_records_ = true;
+      return Fail("indexes " + std::to_string(count) + " records, the table's header counts " +
+                  std::to_string(table_count) + ": the table's record count is damaged");
+    }
+  }
   if (count != table_count || indexed != table_count) {
     return Fail("indexes " + std::to_string(count) + " records, the table holds " +
                 std::to_string(table_count));

@@ -33,6 +33,11 @@ class Index {
   // and record numbers. Corruption (with the reason) when any fails; the
   // in-memory entries are then empty.
   Status Load(uint32_t table_count);
+  // After a failed Load: true when the index is whole (clean, checksum
+  // right) and knew more records than the table's header counts. The
+  // table's record count is then damaged (an append would overwrite a
+  // record), and the index must not be rebuilt over that evidence.
+  bool knew_more_records() const { return knew_more_records_; }
   // True when the file changed since the last Load/Save (another user wrote
   // it), is marked dirty, or was replaced by a new file of its name (which
   // is then opened instead). One small read and a stat.
@@ -79,6 +84,7 @@ class Index {
     return ndx::EntryHash(entries_.data() + byte_offset, entry_size_);
   }
   Status Fail(const std::string& reason);
+  bool knew_more_records_ = false;
 
   platform::File file_;
   KeyBuilder keys_;

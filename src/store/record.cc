@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text.h"
+
 namespace tribolex::store {
-namespace {
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
 
 Result<std::shared_ptr<const Schema>> Schema::Make(std::vector<FieldDef> fields) {
   auto schema = std::make_shared<Schema>();
@@ -21,16 +14,18 @@ Result<std::shared_ptr<const Schema>> Schema::Make(std::vector<FieldDef> fields)
     FieldDef& f = fields[i];
     f.name = Upper(f.name);
     if (f.name.empty() || f.name.size() > 10) {
-      return Status::InvalidArgument("field " + std::to_string(i + 1) + ": bad name '" + f.name + "'");
+      return Status::InvalidArgument("field " + std::to_string(i + 1) + ": bad name '" + f.name +
+                                     "'");
     }
     if (f.type == FieldType::kDate) f.length = 8;
     if (f.type == FieldType::kLogical) f.length = 1;
     const int max_len = f.type == FieldType::kNumeric ? 20 : 254;
     if (f.length < 1 || f.length > max_len) {
-      return Status::InvalidArgument("field " + f.name + ": bad length " + std::to_string(f.length));
+      return Status::InvalidArgument("field " + f.name + ": bad length " +
+                                     std::to_string(f.length));
     }
-    if (f.type == FieldType::kNumeric && (f.decimals < 0 || f.decimals > 15 ||
-                                          (f.decimals > 0 && f.decimals > f.length - 2))) {
+    if (f.type == FieldType::kNumeric &&
+        (f.decimals < 0 || f.decimals > 15 || (f.decimals > 0 && f.decimals > f.length - 2))) {
       return Status::InvalidArgument("field " + f.name + ": bad decimals " +
                                      std::to_string(f.decimals));
     }
@@ -79,6 +74,18 @@ std::string Record::GetTrimmed(std::string_view name) const {
   std::string s = GetText(name);
   s.erase(s.find_last_not_of(' ') + 1);
   return s;
+}
+
+Status Record::CheckNumbers(const std::string& where) const {
+  for (int i = 0; i < schema_->field_count(); ++i) {
+    if (schema_->field(i).type != FieldType::kNumeric) continue;
+    const std::string text = GetText(i);
+    if (!Decimal::Parse(text)) {
+      return Status::Corruption(where + ": field " + schema_->field(i).name + " is not a number '" +
+                                text + "'");
+    }
+  }
+  return Status::Ok();
 }
 
 Decimal Record::GetNumber(int index) const {
@@ -140,7 +147,7 @@ Status Record::SetDate(int index, Date value) { return SetText(index, value.ToDb
 
 Status Record::SetLogical(int index, bool value) { return SetText(index, value ? "T" : "F"); }
 
-#define TRIBOLEX_SET_BY_NAME(Setter, Type)                    \
+#define TRIBOLEX_SET_BY_NAME(Setter, Type)                   \
   Status Record::Setter(std::string_view name, Type value) { \
     Status error;                                            \
     const int i = Require(name, &error);                     \

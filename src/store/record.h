@@ -87,6 +87,10 @@ class Record {
   Status SetDate(std::string_view name, Date value);
   Status SetLogical(int index, bool value);
   Status SetLogical(std::string_view name, bool value);
+  // Corruption naming `where` and the field when a numeric field holds text
+  // that is not a number ("3000O.00", "30000,00", overflow asterisks);
+  // blanks read as zero.
+  Status CheckNumbers(const std::string& where) const;
   // Blanks every field (the state of an appended record).
   void Blank();
 

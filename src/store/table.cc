@@ -101,6 +101,13 @@ Result<DbfHeader> ParseDbfHeader(std::string_view image, uint64_t file_size,
   if (pos >= out.header_length || h[pos] != dbf::kDescriptorEnd) {
     return Corrupt(name, "field descriptors not ended by 0x0D within the header");
   }
+  // The records start right after the terminator (some writers leave one
+  // zero byte after it); any other length would shift every field.
+  if (out.header_length != pos + 1 && !(out.header_length == pos + 2 && h[pos + 1] == 0)) {
+    return Corrupt(name, "header length " + std::to_string(out.header_length) +
+                             " does not match its " + std::to_string(fields.size()) +
+                             " field descriptors (" + std::to_string(pos + 1) + ")");
+  }
   auto schema = Schema::Make(std::move(fields));
   if (!schema.ok()) return Corrupt(name, schema.status().message());
   out.schema = std::move(schema).value();
@@ -243,7 +250,10 @@ Status Table::Read(uint32_t recno, Record* record) {
   if (Status s = CheckRecordNumber(recno); !s.ok()) return s;
   if (record->schema_ptr() != schema_) *record = Record(schema_);
   std::string& bytes = record->mutable_bytes();
-  return file_.ReadExactlyAt(RecordOffset(recno), bytes.data(), bytes.size());
+  if (Status s = file_.ReadExactlyAt(RecordOffset(recno), bytes.data(), bytes.size()); !s.ok()) {
+    return s;
+  }
+  return record->CheckNumbers(Describe(recno));
 }
 
 bool Table::CanWrite(uint32_t recno) const {
@@ -472,6 +482,23 @@ Status Table::TryLockTable() {
   return Status::Ok();
 }
 
+Status Table::TryLockGroup(uint32_t group) {
+  if (read_only_) return ReadOnlyError();
+  if (HoldsGroupLock(group)) return Status::Ok();
+  if (Status s = file_.TryLock(dbf::kLockGroups + group, 1, File::LockKind::kExclusive); !s.ok()) {
+    return s.IsLocked() ? Status::Locked(path().filename().string() + " group " +
+                                         std::to_string(group) + ": locked by another user")
+                        : s;
+  }
+  locked_groups_.insert(group);
+  return Status::Ok();
+}
+
+Status Table::UnlockGroup(uint32_t group) {
+  if (locked_groups_.erase(group) == 0) return Status::Ok();
+  return file_.Unlock(dbf::kLockGroups + group, 1);
+}
+
 Status Table::UnlockAll() {
   if (!table_locked_ && locked_records_.empty()) return Status::Ok();
   table_locked_ = false;
@@ -496,6 +523,7 @@ Status Table::LoadOrRebuild(Index& index, bool quiet_when_new) {
   Status s = index.Load(*count);
   if (s.ok()) return s;
   if (!s.IsCorruption()) return s;
+  if (index.knew_more_records()) return Corrupt(path().filename().string(), s.message());
   std::error_code ec;
   const bool is_new = std::filesystem::file_size(index.path(), ec) == 0 && !ec;
   if (!(quiet_when_new && is_new)) notices_.push_back(s.message() + "; rebuilt");

@@ -61,7 +61,8 @@ class Table {
   // Re-reads the record count from the header.
   Result<uint32_t> RefreshRecordCount();
 
-  // Reads record `recno` (1..count) from the file.
+  // Reads record `recno` (1..count) from the file. A numeric field that does
+  // not hold a number is Corruption naming the file, record and field.
   Status Read(uint32_t recno, Record* record);
   // Writes record `recno`. The caller must hold its lock, the table lock or
   // the exclusive open (else Locked). Attached indexes whose key changed are
@@ -96,6 +97,14 @@ class Table {
   Status UnlockAll();
   bool table_locked() const { return table_locked_; }
   bool HoldsRecordLock(uint32_t recno) const { return locked_records_.count(recno) != 0; }
+  // Group locks: one exclusive lock per group number (the families of
+  // LISTA17), apart from the record and table locks, so that neither
+  // UnlockAll nor the table lock touches them. One attempt; Locked when
+  // another user holds it. Held until UnlockGroup, the table's close or the
+  // end of the process, however it ends.
+  Status TryLockGroup(uint32_t group);
+  Status UnlockGroup(uint32_t group);
+  bool HoldsGroupLock(uint32_t group) const { return locked_groups_.count(group) != 0; }
   // True when this object may write record `recno`.
   bool CanWrite(uint32_t recno) const;
 
@@ -153,6 +162,7 @@ class Table {
   bool read_only_ = false;
   bool table_locked_ = false;
   std::set<uint32_t> locked_records_;
+  std::set<uint32_t> locked_groups_;
   std::vector<std::unique_ptr<Index>> indexes_;
   std::vector<std::string> notices_;
 };

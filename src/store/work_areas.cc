@@ -385,13 +385,18 @@ bool Area::RECLOCK(double seconds) {
 
 bool Area::ADDREC(double seconds) {
   if (!used()) return false;
+  return AppendRecord(*blank_, seconds);
+}
+
+bool Area::AppendRecord(const Record& record, double seconds) {
+  if (!used()) return false;
   uint32_t recno = 0;
   const bool added = RetryEveryHalfSecond(seconds, *wait_, [&] {
     if (Status s = table_->UnlockRecordsExcept(0); !s.ok()) {
       error_ = s;
       return Attempt::kFail;
     }
-    auto appended = table_->Append(*blank_);
+    auto appended = table_->Append(record);
     if (appended.ok()) {
       recno = *appended;
       return Attempt::kDone;

@@ -116,6 +116,9 @@ class Area {
   bool RECLOCK(double seconds = 2);
   bool ADDREC(double seconds = 2);
   bool FILLOCK(double seconds = 2);
+  // ADDREC with the record's contents: the record is written whole in one
+  // append, so a process killed in the middle leaves no blank record behind.
+  bool AppendRecord(const Record& record, double seconds = 2);
   // Releases every lock of the slot.
   void Unlock();
 

@@ -1,8 +1,8 @@
 #include "view/income_viewer.h"
 
-#include <cstdio>
 #include <memory>
 
+#include "base/text.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "platform/cp850.h"
@@ -26,12 +26,6 @@ const char kPrinterCodes[] = "1 3 4 5 6 7 8 9 1011121314151618192021L 00";
 // Page codes of "00", in menu order.
 const char* const kAllPages[] = {"1 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11",
                                  "12", "13", "14", "15", "16", "18", "19", "20", "21"};
-
-std::string Number3(int n) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%3d", n);
-  return text;
-}
 
 std::string ClassWord(const std::string& TIPDECLAR) {
   if (TIPDECLAR == "S") return "SIMPLIFICADA";
@@ -180,7 +174,7 @@ void ENTRAVIS(shell::Program& p) {
   s.console().Restore(run.MPANTAMENU);
   shell::F_CENTRA(s, 3, 1, 78, kScreenTitle);
   s.Say(1, 4, "Familia    : ");
-  s.Say(1, 17, Number3(run.MNUMERO));
+  s.Say(1, 17, Str(run.MNUMERO, 3));
   s.Say(1, 21, run.MNOMBRE);
   s.Say(shell::kMessageRow, 4, "CALCULANDO . . .");
   s.Say(5, 47, "CLASE          IMPRESION");
@@ -196,7 +190,7 @@ void ENTRAVIS(shell::Program& p) {
   ViewedReturn r{std::move(loaded->data), "", "", ""};
   const store::Record* header = r.family.Header();
   const bool joint = header != nullptr && header->GetText("ELEDECLAR") == "C";
-  const std::string number = Number3(run.MNUMERO);
+  const std::string number = Str(run.MNUMERO, 3);
   if (joint) {
     s.Say(1, 4, "Declarante : ");
     s.Say(1, 20, "/0.- CONJUNTA : " + run.MNOMBRE);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
+#include "store/table.h"
 #include "store/work_areas.h"
 
 namespace tribolex::shell {
@@ -109,14 +114,9 @@ TEST_F(BatchTest, AnInvalidFileChangesNothing) {
 
 TEST_F(BatchTest, AFamilyOpenAtAWorkstationIsRefused) {
   ASSERT_EQ(Import(kFamily).status, 0);
-  {
-    store::WorkAreas areas;
-    ASSERT_TRUE(OpenDataTables(areas, Office()).ok());
-    store::Area& lista = areas.Select(kSlotLista);
-    ASSERT_TRUE(lista.Seek(Decimal::FromInt(12)));
-    ASSERT_TRUE(lista.RECLOCK(0));
-    ASSERT_TRUE(lista.Replace("CARACTER", "R ").ok());
-  }
+  store::WorkAreas workstation;  // holds the family open while the import runs
+  ASSERT_TRUE(OpenDataTables(workstation, Office()).ok());
+  ASSERT_TRUE(ReserveFamily(workstation, 12, nullptr, nullptr).ok());
   Run refused = Import(kFamily);
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("reserved"), std::string::npos) << refused.err;
@@ -155,6 +155,156 @@ TEST_F(BatchTest, FinishStoresTheResultsThatTheLiquidationReadsBack) {
   EXPECT_NE(out.find("\"TIPDECLAR\": \"O\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"RENIMPRES\": \"-\""), std::string::npos) << out;
   EXPECT_NE(out.find("\"CUOTA\": "), std::string::npos) << out;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[entry.path().filename().string()] = bytes.str();
+  }
+  return files;
+}
+
+std::string With(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+TEST_F(BatchTest, BadInputIsRefusedWithItsMessageAndChangesNothing) {
+  ASSERT_EQ(Import(kFamily).status, 0);
+  struct Case {
+    const char* what;
+    std::vector<std::string> calc;  // calc arguments after the family, or
+    std::string json;               // an import of this document
+    const char* message;
+  };
+  const std::string deep = std::string(300000, '[');
+  const Case cases[] = {
+      {"a declarant named twice", {"--declarants", "11"}, "", "declarant 1 named twice"},
+      {"declarants repeated", {"--declarants", "1212"}, "", "named twice"},
+      {"nesting without end", {}, deep, "nested deeper than 64 levels"},
+      {"a key twice",
+       {},
+       With(kFamily, "{\"family\": 12,", "{\"family\": 12, \"family\": 12,"),
+       "key \"family\" appears twice"},
+      {"an escape character",
+       {},
+       With(kFamily, "TALLERES SL", "TALLERES\\u001bSL"),
+       "elements[0].TEXTO: control character"},
+      {"a NUL", {}, With(kFamily, "TALLERES SL", "TALLERES\\u0000SL"), "control character"},
+      {"a newline", {}, With(kFamily, "OBRAS SA", "OBRAS\\nSA"), "control character"},
+      {"the in-use mark",
+       {},
+       With(kFamily, "\"DECLANUM\": 0,", "\"DECLANUM\": 0, \"CARACTER\": \"R \","),
+       "records[0].CARACTER"},
+      {"a blank key",
+       {},
+       With(kFamily, "{\"DECLANUM\": 1, \"DECLANOM\"", "{\"DECLANUM\": null, \"DECLANOM\""),
+       "records[1].DECLANUM"},
+      {"community 14",
+       {},
+       With(kFamily, "\"COMUNIDAD\": 9", "\"COMUNIDAD\": 14"),
+       "records[0].COMUNIDAD"},
+      {"366 days",
+       {},
+       With(kFamily, "\"COMUNIDAD\": 9", "\"COMUNIDAD\": 9, \"DIAS\": 366"),
+       "records[0].DIAS"},
+      {"an unknown section",
+       {},
+       With(kFamily, "\"APARTADO\": \"A \", \"ELEMENTO\": 2",
+            "\"APARTADO\": \"ZZ\", \"ELEMENTO\": 2"),
+       "elements[1].APARTADO"},
+      {"a period outside 2017",
+       {},
+       With(kFamily, "\"COMUNIDAD\": 9", "\"COMUNIDAD\": 9, \"PERIODO\": \"2018-01-31\""),
+       "records[0].PERIODO"},
+      {"a birth after 2017", {}, With(kFamily, "1975-06-30", "2019-06-30"), "records[1].DECLANAC"},
+  };
+  for (const Case& c : cases) {
+    const auto before = Snapshot(Office());
+    Run run = c.json.empty() ? [&] {
+      std::vector<std::string> args = {"calc", Office().string(), "12"};
+      args.insert(args.end(), c.calc.begin(), c.calc.end());
+      return Call(RunCalc, args);
+    }()
+                             : Import(c.json);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
+    EXPECT_EQ(run.out, "") << c.what;
+    fs::remove(dir_ / "family.json");
+    EXPECT_TRUE(Snapshot(Office()) == before) << c.what;
+  }
+}
+
+TEST_F(BatchTest, AFolderIsInstalledOnlyForAValidInputInAnExistingParent) {
+  Run bad = Import(With(kFamily, "\"COMUNIDAD\": 9", "\"COMUNIDAD\": 15"));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_FALSE(fs::exists(Office())) << bad.err;
+  Run orphan = Call(RunImport, {"import", (dir_ / "none" / "office").string(),
+                                Write("f.json", kFamily).string()});
+  EXPECT_EQ(orphan.status, 1);
+  EXPECT_NE(orphan.err.find("no such folder"), std::string::npos) << orphan.err;
+  EXPECT_FALSE(fs::exists(dir_ / "none"));
+}
+
+// Damage that would read as blanks or zeros gives its message and no result.
+TEST_F(BatchTest, DamagedTablesAreReportedNeverReadAsZero) {
+  struct Case {
+    const char* what;
+    const char* table;
+    std::function<void(std::string& bytes, const store::Table& t)> damage;
+    const char* message;
+  };
+  auto set_text = [](const char* field, const char* text) {
+    return [=](std::string& b, const store::Table& t) {
+      const store::FieldDef& f = t.schema().field(t.schema().IndexOf(field));
+      const size_t at = b.size() - 1 - t.schema().record_length() * 2 + f.offset;  // element 1
+      b.replace(at, f.length, std::string(f.length - std::strlen(text), ' ') + text);
+    };
+  };
+  auto descriptor = [](const char* field) {
+    return [=](const store::Table& t) { return 32 + 32 * t.schema().IndexOf(field); };
+  };
+  const Case cases[] = {
+      {"a record count one lower", "RENTA17.DBF",
+       [](std::string& b, const store::Table&) { b[4] = static_cast<char>(b[4] - 1); },
+       "record count is damaged"},
+      {"a header length one larger", "RENTA17.DBF",
+       [](std::string& b, const store::Table&) { b[8] = static_cast<char>(b[8] + 1); },
+       "header length"},
+      {"VALOR4 renamed", "RENTA17.DBF",
+       [&](std::string& b, const store::Table& t) { b[descriptor("VALOR4")(t) + 5] = 'X'; },
+       "RENTA17.DBF: the table has no field VALOR4"},
+      {"VALOR4 retyped", "RENTA17.DBF",
+       [&](std::string& b, const store::Table& t) { b[descriptor("VALOR4")(t) + 11] = 'C'; },
+       "field VALOR4 is of kind C"},
+      {"a letter O in a number", "RENTA17.DBF", set_text("VALOR4", "3000O.00"),
+       "VALOR4 is not a number"},
+      {"a decimal comma", "RENTA17.DBF", set_text("VALOR4", "30000,00"), "VALOR4 is not a number"},
+      {"overflow asterisks", "RENTA17.DBF", set_text("VALOR4", "*****"), "VALOR4 is not a number"},
+  };
+  ASSERT_EQ(Import(kFamily).status, 0);
+  const auto clean = Snapshot(Office());
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : clean)
+      std::ofstream(Office() / name, std::ios::binary) << bytes;
+    std::string bytes = clean.at(c.table);
+    {
+      auto table = store::Table::Open(Office() / c.table);
+      ASSERT_TRUE(table.ok());
+      c.damage(bytes, **table);
+    }
+    std::ofstream(Office() / c.table, std::ios::binary) << bytes;
+    Run calc = Call(RunCalc, {"calc", Office().string(), "12"});
+    EXPECT_EQ(calc.status, 1) << c.what;
+    EXPECT_EQ(calc.out, "") << c.what;
+    EXPECT_NE(calc.err.find(c.message), std::string::npos) << c.what << ": " << calc.err;
+    EXPECT_NE(calc.err.find(c.table), std::string::npos) << c.what << ": " << calc.err;
+  }
 }
 
 // Families of the tax agency's worked examples, a Madrid taxpayer born in

@@ -15,7 +15,7 @@ using testing::TempFolder;
 
 TEST(ProgramHeadlessTest, DumpsFullScreensAndExitsWithThreeWhenKeysRunOut) {
   TempFolder folder;
-  auto run = RunHeadless("<Dump>", folder.path);
+  auto run = RunHeadless("<Dump>", folder.path().string());
   EXPECT_EQ(run.exit_status, 3);
   ASSERT_EQ(run.screens.size(), 2u);  // the requested dump and the final one
   for (const auto& rows : run.screens) {
@@ -28,7 +28,7 @@ TEST(ProgramHeadlessTest, DumpsFullScreensAndExitsWithThreeWhenKeysRunOut) {
 TEST(ProgramHeadlessTest, TheUserCanLeaveNormally) {
   // Any key past the first screen, "-" at the menu and "+" if asked to confirm.
   TempFolder folder;
-  auto run = RunHeadless("x-+", folder.path);
+  auto run = RunHeadless("x-+", folder.path().string());
   EXPECT_EQ(run.exit_status, 0) << run.output;
 }
 

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/installation.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::shell {
 namespace {
@@ -69,6 +70,9 @@ class RedTest : public ::testing::Test {
     EXPECT_TRUE(r.SetText("PATIMPRES", PATIMPRES).ok());
     Result<uint32_t> recno = table->Append(r);
     EXPECT_TRUE(recno.ok());
+    // Written past the index: without the file, start-up builds it afresh
+    // instead of reporting it stale.
+    std::filesystem::remove(std::filesystem::path(dir_.path()) / "LISTA17.NDX");
     return recno.ok() ? *recno : 0;
   }
 
@@ -85,9 +89,9 @@ const char kExit[] = "-+";
 
 TEST_F(RedTest, FirstRunInAnEmptyFolderInstallsTablesSettingsAndIndexes) {
   ASSERT_EQ(Run(std::string("x") + kExit), 0);
-  for (const char* file : {"LISTA17.DBF", "RENTA17.DBF", "RENTEXTO.DBF", "RENTABLA.DBF",
-                           "RENMEMOR.MEM", "RENTEXTO.NDX", "RENTA17.NDX", "IMPRE17.NDX",
-                           "PATRI17.NDX", "LISTA17.NDX"}) {
+  for (const char* file :
+       {"LISTA17.DBF", "RENTA17.DBF", "RENTEXTO.DBF", "RENTABLA.DBF", "RENMEMOR.MEM",
+        "RENTEXTO.NDX", "RENTA17.NDX", "IMPRE17.NDX", "PATRI17.NDX", "LISTA17.NDX"}) {
     EXPECT_TRUE(Has(file)) << file;
   }
   for (const char* file : {"LISTA17.RES", "RENTA17.RES", "RENMEMOR.RES"}) {
@@ -157,7 +161,8 @@ TEST_F(RedTest, FourthRestructureRotatesTheBackupsAndKeepsTheFamilies) {
 TEST_F(RedTest, OldStructureOf255FieldsIsSetAsideAndTheProgramStartsEmpty) {
   std::vector<store::FieldDef> fields = {{"RENTANUM", store::FieldType::kNumeric, 3},
                                          {"DECLANUM", store::FieldType::kNumeric, 1}};
-  for (int i = fields.size(); i < 255; ++i) fields.push_back({"F" + std::to_string(i), store::FieldType::kCharacter, 1});
+  for (int i = fields.size(); i < 255; ++i)
+    fields.push_back({"F" + std::to_string(i), store::FieldType::kCharacter, 1});
   auto schema = store::Schema::Make(fields);
   ASSERT_TRUE(schema.ok());
   ASSERT_TRUE(store::Table::Create(dir_ / "LISTA17.DBF", **schema).ok());
@@ -193,13 +198,28 @@ TEST_F(RedTest, MenusEnterAndLeaveRefuseWhatIsNotOfferedAndConfirmTheExit) {
   routines_.ENTRAMAN = record("ENTRAMAN");
   routines_.ENTRADES = record("ENTRADES");
   ASSERT_EQ(Run("x"
-                "9"             // refused in the main menu
-                "4" "3" "5" "2" "8" "-"  // listings: 3 and 5 refused
-                "5" "5" "4" "-"  // maintenance: no import file, so 5 is refused
-                "6" "7" "-"
-                "2" "<Dump>" "k"  // printing is not available yet
-                "-" "<Dump>" "-"  // exit, then back to the menu
-                "-" "+"),
+                "9"  // refused in the main menu
+                "4"
+                "3"
+                "5"
+                "2"
+                "8"
+                "-"  // listings: 3 and 5 refused
+                "5"
+                "5"
+                "4"
+                "-"  // maintenance: no import file, so 5 is refused
+                "6"
+                "7"
+                "-"
+                "2"
+                "<Dump>"
+                "k"  // printing is not available yet
+                "-"
+                "<Dump>"
+                "-"  // exit, then back to the menu
+                "-"
+                "+"),
             0);
   EXPECT_EQ(calls, (std::vector<std::string>{"ENTRALIS2", "ENTRALIS8", "ENTRAMAN4", "ENTRADES7"}));
   // A beep per prompt shown (15) and per refusal (4), at the start, for the
@@ -229,7 +249,15 @@ TEST_F(RedTest, FamilyMenuRefusesByStatusAndFreesTheFamilyOnLeaving) {
   routines_.ENTRAPAT = [&calls](Program& p) { calls.push_back("ENTRAPAT" + p.run().MOPCION); };
   routines_.ENTESTAD = [&calls](Program& p) { calls.push_back("ENTESTAD" + p.run().MOPCION); };
 
-  ASSERT_EQ(Run("x1" "5<Dump>" "6<Dump>" "9" "3" "7" "-" + std::string(kExit)), 0);
+  ASSERT_EQ(Run("x1"
+                "5<Dump>"
+                "6<Dump>"
+                "9"
+                "3"
+                "7"
+                "-" +
+                std::string(kExit)),
+            0);
   EXPECT_NE(dumps_.find("¿ OPCION ?    [ ]  [-] Salir ¡ RENTA INACABADA !"), std::string::npos);
   EXPECT_NE(dumps_.find("[-] Salir ¡ PATRIMONIO SIN ACTIVAR !"), std::string::npos);
   EXPECT_NE(dumps_.find("Familia    :   5 GARCIA PEREZ, ANA"), std::string::npos);
@@ -270,7 +298,10 @@ TEST_F(RedTest, WithoutAFolderTheUsersDataFolderIsInstalledAndShown) {
   options.headless = true;
   options.clock = &clock_;
   EXPECT_EQ(RED(screen, options), 0);
-  if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
+  if (old)
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_DATA_HOME");
   std::rewind(dump);
   std::string shown;
   for (int c; (c = std::fgetc(dump)) != EOF;) shown.push_back(static_cast<char>(c));

@@ -115,7 +115,7 @@ bool ModesRestored(const std::string& screen) {
 
 TEST(TerminalPtyTest, ShowsTheFramedScreenTakesKeysAndGivesTheTerminalBack) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("╔══════"), std::string::npos) << tmux.Screen();
   // Any key past the first screen; then the menu with its title and prompt.
@@ -138,7 +138,7 @@ TEST(TerminalPtyTest, ShowsTheFramedScreenTakesKeysAndGivesTheTerminalBack) {
 
 TEST(TerminalPtyTest, CtrlCEndsTheProgramAndRestoresTheTerminal) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   tmux.Send("C-c");
   ASSERT_TRUE(tmux.WaitForText("STATUS=")) << tmux.Screen();
@@ -159,7 +159,7 @@ pid_t ChildOf(pid_t parent) {
 
 TEST(TerminalPtyTest, ACrashSignalStillRestoresTheTerminal) {
   TempFolder folder;
-  Tmux tmux(80, 25, ProgramThenStty(folder.path));
+  Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
   ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
   const pid_t program = ChildOf(tmux.PanePid());
   ASSERT_GT(program, 0);
@@ -173,7 +173,7 @@ TEST(TerminalPtyTest, ACrashSignalStillRestoresTheTerminal) {
 
 TEST(TerminalPtyTest, ASmallTerminalGetsAClearMessage) {
   TempFolder folder;
-  Tmux tmux(60, 20, {testing::ProgramPath(), folder.path});
+  Tmux tmux(60, 20, {testing::ProgramPath(), folder.path().string()});
   ASSERT_TRUE(tmux.WaitForText("necesita una ventana de 80x25")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("╚══"), std::string::npos);
   tmux.Send("C-c");
@@ -201,7 +201,7 @@ TEST(TerminalPtyTest, AViewerGetsTheTerminalAndTheScreenComesBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.end_viewer);
     TempFolder folder;
-    Tmux tmux(80, 25, {SUSPEND_DRIVER, WriteViewerScript(folder.path)});
+    Tmux tmux(80, 25, {SUSPEND_DRIVER, WriteViewerScript(folder.path().string())});
     ASSERT_TRUE(tmux.WaitForText("PANTALLA DEL PROGRAMA")) << tmux.Screen();
     tmux.Send("x");
     ASSERT_TRUE(tmux.WaitForText("MARCA-VISOR")) << tmux.Screen();
@@ -222,6 +222,56 @@ TEST(TerminalPtyTest, AViewerGetsTheTerminalAndTheScreenComesBack) {
     EXPECT_TRUE(tmux.WaitForText("TECLA 122")) << tmux.Screen();
     tmux.Send("Escape");
     EXPECT_TRUE(tmux.WaitFor([&] { return tmux.Dead(); })) << tmux.Screen();
+  }
+}
+
+// Runs the program with `args` and waits for it; its exit status.
+int RunProgram(std::vector<std::string> args) {
+  args.insert(args.begin(), testing::ProgramPath());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A hang-up (terminal closed) or a termination with a family open: the
+// program ends cleanly, the family is free for the next workstation (no
+// reservation left to take over) and the terminal is given back.
+TEST(TerminalPtyTest, HangUpAndTerminationFreeTheOpenFamilyAndTheTerminal) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    TempFolder folder;
+    ASSERT_EQ(RunProgram({"import", folder.path().string(),
+                          std::string(TRIBOLEX_SOURCE_DIR) +
+                              "/data/samples/family1_single_employee.json"}),
+              0);
+    Tmux tmux(80, 25, ProgramThenStty(folder.path().string()));
+    ASSERT_TRUE(tmux.WaitForText("╚══════")) << tmux.Screen();
+    tmux.Send("x");
+    ASSERT_TRUE(tmux.WaitForText("¿ OPCION ?")) << tmux.Screen();
+    tmux.Send("1");
+    ASSERT_TRUE(tmux.WaitForText("¿ FAMILIA ?")) << tmux.Screen();
+    tmux.Send("1");
+    tmux.Send("Enter");
+    ASSERT_TRUE(tmux.WaitForText("[8] Impresi")) << tmux.Screen();
+    const pid_t program = ChildOf(tmux.PanePid());
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(kill(program, sig), 0);
+    ASSERT_TRUE(tmux.WaitForText("STATUS=")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("STATUS=" + std::to_string(128 + sig)), std::string::npos) << screen;
+    EXPECT_TRUE(ModesRestored(screen)) << screen;
+
+    auto next = testing::RunHeadless("x11<Enter><Dump>", folder.path().string());
+    ASSERT_FALSE(next.screens.empty());
+    std::string shown;
+    for (const std::string& row : next.screens[0]) shown += row + "\n";
+    EXPECT_NE(shown.find("[8] Impresi"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("RESERVA"), std::string::npos) << shown;
   }
 }
 

@@ -33,7 +33,7 @@ class WealthCommandTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
   void Import(const std::string& json) {
-    const fs::path file = fs::path(folder_.path) / "family.json";
+    const fs::path file = fs::path(folder_.path().string()) / "family.json";
     std::ofstream(file) << json;
     Outcome run = Call(RunImport, {"import", Office(), file.string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -76,7 +76,7 @@ class WealthCommandTest : public ::testing::Test {
     }
     return "?";
   }
-  std::string Office() const { return (fs::path(folder_.path) / "office").string(); }
+  std::string Office() const { return (fs::path(folder_.path().string()) / "office").string(); }
 
   testing::TempFolder folder_;
 };

@@ -1,11 +1,21 @@
 #include "entry/cover_page.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "entry/family_folder.h"
 #include "platform/console.h"
+#include "shell/family_lock.h"
+
+extern char** environ;
 
 namespace tribolex::entry {
 namespace {
@@ -359,6 +369,133 @@ TEST(CoverPageTest, ConcurrentNewFamiliesGetDifferentNumbers) {
   EXPECT_EQ(folder.Family(4).size(), 3u);
   EXPECT_EQ(folder.Family(5).size(), 3u);
   EXPECT_EQ(folder.Counter(), 5);
+}
+
+// A save killed on entering any of its writes, under strace's fault
+// injection: the family is exactly as before or exactly as after once the
+// next user has taken it (the interrupted save rolled back).
+namespace fs = std::filesystem;
+
+// The family's records (deleted ones too) with their numbers, as bytes.
+std::vector<std::pair<uint32_t, std::string>> State(const fs::path& dir) {
+  FamilyFolder folder(dir);
+  std::vector<std::string> notices;
+  EXPECT_TRUE(shell::RecoverFamilies(folder.areas(), &notices).ok());
+  std::vector<std::pair<uint32_t, std::string>> out;
+  for (const auto& [recno, record] : folder.Family(5)) out.emplace_back(recno, record.bytes());
+  return out;
+}
+
+// Runs this test binary as the saving workstation under strace, killed on
+// entering call `n` of `syscalls` (0: counted into `trace`, not killed).
+int SaveUnderStrace(const fs::path& dir, const std::string& keys, uint32_t header,
+                    const std::string& syscalls, int n, const fs::path& trace) {
+  std::vector<std::string> args = {"/usr/bin/strace", "-f", "-qq", "-o", trace.string()};
+  if (n > 0) {
+    args.insert(args.end(), {"-e", "trace=none", "-e",
+                             "inject=" + syscalls + ":signal=KILL:when=" + std::to_string(n)});
+  } else {
+    args.insert(args.end(), {"-e", "trace=" + syscalls});
+  }
+  args.insert(args.end(),
+              {fs::read_symlink("/proc/self/exe").string(),
+               "--gtest_filter=CoverSaveChild.DISABLED_Run", "--gtest_also_run_disabled_tests"});
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back("TRIBOLEX_COVER_DIR=" + dir.string());
+  env.push_back("TRIBOLEX_COVER_KEYS=" + keys);
+  env.push_back("TRIBOLEX_COVER_HEADER=" + std::to_string(header));
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (rc != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+int Calls(const fs::path& trace, const std::string& syscalls) {
+  std::ifstream in(trace);
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream names(syscalls);
+    for (std::string name; std::getline(names, name, ',');) {
+      if (line.find(name + "(") != std::string::npos) ++count;
+    }
+  }
+  return count;
+}
+
+TEST(CoverPageTest, AKillAtAnyWriteOfASaveLeavesTheFamilyBeforeOrAfter) {
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "strace is needed to kill at each write";
+  FamilyFolder folder;
+  const uint32_t header = AddFamily(folder, 5, "C");
+  const uint32_t spouse = folder.Family(5)[2].first;
+  const fs::path base = folder.dir() / "base", work = folder.dir() / "work";
+  const fs::path trace = folder.dir() / "trace";
+  auto snapshot = [&](const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directory(to);
+    for (const char* name : {"LISTA17.DBF", "LISTA17.NDX", "RENTA17.DBF", "RENTA17.NDX",
+                             "RENTEXTO.DBF", "RENTEXTO.NDX"}) {
+      fs::copy_file(folder.dir() / name, to / name);
+    }
+  };
+  // The spouse removed (records rewritten and one deleted), then put back
+  // as a new record (the deleted one no longer of the family: an append).
+  const std::string remove = EditFirstScreen("300617", " ") + "<Esc>";
+  const std::string put_back = "+" + E + "<PgDn>" + "1" + E + E + E + "<PgDn>" + "+" + "12345678Z" +
+                               E + "LOPEZ RUIZ ANA" + E + E + E + "9" + E + "2" + "06051972" + E +
+                               E + E + "<Esc>";
+  for (const std::string& keys : {remove, put_back}) {
+    if (keys == put_back) {
+      store::Record gone = folder.Read(spouse);
+      ASSERT_TRUE(gone.SetNumber("RENTANUM", Decimal::FromInt(0)).ok());
+      folder.Write(spouse, gone);
+    }
+    snapshot(base);
+    const auto before = State(base);
+    for (const char* syscalls :
+         {"pwrite64", "fdatasync,fsync", "rename,renameat,renameat2", "unlink,unlinkat"}) {
+      snapshot(work);
+      ASSERT_EQ(SaveUnderStrace(work, keys, header, syscalls, 0, trace), 0);
+      const int calls = Calls(trace, syscalls);
+      const auto after = State(work);
+      ASSERT_NE(after, before);
+      for (int n = 1; n <= calls; ++n) {
+        snapshot(work);
+        SaveUnderStrace(work, keys, header, syscalls, n, trace);
+        const auto now = State(work);
+        ASSERT_TRUE(now == before || now == after) << syscalls << " call " << n;
+      }
+    }
+    // The next round starts from the uninterrupted save.
+    Session session(keys);
+    Open(session, 5, header);
+    RunCover(folder, session);
+  }
+}
+
+TEST(CoverSaveChild, DISABLED_Run) {
+  const char* dir = std::getenv("TRIBOLEX_COVER_DIR");
+  if (dir == nullptr) std::exit(9);
+  FamilyFolder folder{fs::path(dir)};
+  Session session(std::getenv("TRIBOLEX_COVER_KEYS"));
+  Open(session, 5, static_cast<uint32_t>(std::atoi(std::getenv("TRIBOLEX_COVER_HEADER"))));
+  try {
+    ENTRACAR(session.screen, folder.areas());
+  } catch (const platform::KeysExhausted&) {
+    std::exit(3);
+  }
+  std::exit(session.AllKeysUsed() ? 0 : 5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "entry/lista17_fixture.h"
 #include "platform/cp850.h"
 #include "platform/key_script.h"
+#include "shell/data_tables.h"
 #include "store/table.h"
 
 namespace tribolex::entry::testing {
@@ -157,7 +158,7 @@ void FamilyFolder::AddItem(int family, int declarant, const std::string& section
 int FamilyFolder::Counter() {
   store::Area& a = areas_->Select(2);
   a.GoTo(1);
-  const int counter = std::atoi(a.Get().GetText("TEXTO").substr(60, 3).c_str());
+  const int counter = shell::FamilyCounterOf(a.Get().GetText("TEXTO"));
   areas_->Select(5);
   return counter;
 }
@@ -166,11 +167,7 @@ void FamilyFolder::SetCounter(int counter) {
   store::Area& a = areas_->Select(2);
   a.GoTo(1);
   EXPECT_TRUE(a.RECLOCK(0));
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%3d", counter);
-  std::string text = a.Get().GetText("TEXTO");
-  text.replace(60, 3, digits);
-  Check(a.Replace("TEXTO", text));
+  Check(a.Replace("TEXTO", shell::WithFamilyCounter(a.Get().GetText("TEXTO"), counter)));
   a.Unlock();
   areas_->Select(5);
 }

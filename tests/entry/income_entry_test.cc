@@ -194,14 +194,14 @@ TEST(IncomeEntry, ExpenseCapAppliesToTheDeclarantsTotal) {
 
 TEST(IncomeEntry, EmploymentOffersOnlyTheIndividualDeclarants) {
   IncomeFixture f;
-  // "0" is refused for "A "; section "E6" (attributed income) takes it but
-  // its form is not available yet and nothing is written.
-  Screens s = f.Run("A<Enter>0<Dump>-E6<Enter>0<Dump><Enter>--");
+  // "0" is refused for "A "; section "E6" (attributed income) takes it and
+  // shows the couple's empty totals.
+  Screens s = f.Run("A<Enter>0<Dump>-E6<Enter>0<Dump>---");
   ASSERT_EQ(s.size(), 3u);
   EXPECT_TRUE(Contains(s[0], 23, "¿DECLARANTE?"));
   EXPECT_TRUE(Contains(s[0], 23, "/ [1/2] Declarantes"));
   EXPECT_EQ(At(s[0], 23, 19, 1), "0");  // still in the field, refused
-  EXPECT_TRUE(Contains(s[1], 23, "NO DISPONIBLE"));
+  EXPECT_TRUE(Contains(s[1], 5, "NINGUNO"));
   EXPECT_TRUE(Contains(s[1], 1, "0.- MATRIM."));
   EXPECT_TRUE(f.Elements().empty());
 }

@@ -11,10 +11,10 @@
 #include "entry/income_entry.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "shell/data_tables.h"
 #include "shell/program.h"
 #include "shell/screen.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::entry::testing {
 

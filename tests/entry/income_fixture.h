@@ -9,12 +9,12 @@
 #include "calc/liquidate.h"
 #include "calc/liquidation.h"
 #include "platform/clock.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/run_state.h"
 #include "shell/settings.h"
 #include "store/record.h"
 #include "store/work_areas.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::entry {
 class IncomeEntry;

@@ -29,7 +29,7 @@ class WealthEntryTest : public ::testing::Test {
   // Family 7 of Murcia, a couple, income and wealth not activated, with the
   // elements given (JSON array items).
   void SetUpFamily(const std::string& elements, const std::string& status = "0") {
-    const fs::path file = fs::path(folder_.path) / "family.json";
+    const fs::path file = fs::path(folder_.path().string()) / "family.json";
     std::ofstream(file) << R"({"family": 7, "records": [
         {"DECLANUM": 0, "DECLANOM": "GARCIA PEREZ JUAN", "COMUNIDAD": 13, "ELEDECLAR": ")"
                         << status << R"(", "PATIMPRES": "0", "CONYUCLA": "+",
@@ -63,7 +63,7 @@ class WealthEntryTest : public ::testing::Test {
     return records;
   }
 
-  std::string Office() const { return (fs::path(folder_.path) / "office").string(); }
+  std::string Office() const { return (fs::path(folder_.path().string()) / "office").string(); }
 
   tribolex::testing::TempFolder folder_;
 };

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_commands.h"
 #include "finish/estadre.h"
 #include "finish/finish_fixture.h"
-#include "app/batch_commands.h"
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 #include "shell/family_select.h"
 #include "shell/picture.h"
 
@@ -231,14 +232,14 @@ TEST(BatchFinish, TakesTheFamilysReservationAndGivesItBack) {
   {
     store::WorkAreas areas;
     ASSERT_TRUE(shell::OpenDataTables(areas, f.dir()).ok());
+    ASSERT_TRUE(shell::ReserveFamily(areas, 12, nullptr, nullptr).ok());  // open at a workstation
     store::Area& lista = areas.Select(shell::kSlotLista);
     ASSERT_TRUE(lista.Seek(Decimal::FromInt(12)));
-    ASSERT_TRUE(shell::ReserveFamily(lista));  // open at a workstation
     const auto before = FinishFixture::Records(f.dir(), 12);
     EXPECT_EQ(calc(), 1);
     const auto after = FinishFixture::Records(f.dir(), 12);
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].bytes(), before[i].bytes());
-    ASSERT_TRUE(shell::FreeFamily(lista, lista.RecNo()).ok());
+    ASSERT_TRUE(shell::ReleaseFamily(areas, 12, lista.RecNo()).ok());
   }
   EXPECT_EQ(calc(), 0);
   const auto records = FinishFixture::Records(f.dir(), 12);

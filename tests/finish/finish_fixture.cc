@@ -7,12 +7,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "app/batch_commands.h"
 #include "shell/data_tables.h"
+#include "shell/family_lock.h"
 #include "shell/family_select.h"
-#include "app/installation.h"
 #include "shell/screen.h"
 #include "shipped/shipped_files.h"
 
@@ -106,7 +107,7 @@ std::vector<Screen> FinishFixture::Run(int family, const std::string& keys,
                              return rows;
                            }();
   if (finished) {
-    (void)shell::FreeFamily(areas.Select(shell::kSlotLista), run.MREGISLIS);
+    (void)shell::ReleaseFamily(areas, run.MNUMERO, run.MREGISLIS);
     try {  // the script must end here; its end dumps the last screen
       const int left = console.ReadKey();
       ADD_FAILURE() << "keys left over, next " << left;

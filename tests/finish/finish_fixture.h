@@ -7,12 +7,12 @@
 
 #include "calc/liquidation.h"
 #include "platform/clock.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/program.h"
 #include "shell/run_state.h"
 #include "shell/settings.h"
 #include "store/record.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::finish::testing {
 

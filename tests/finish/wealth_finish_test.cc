@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/installation.h"
 #include "calc/liquidation.h"
 #include "platform/clock.h"
 #include "platform/headless_console.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
-#include "app/installation.h"
 #include "shell/program.h"
 #include "shipped/shipped_files.h"
 #include "store/work_areas.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::finish {
 namespace {

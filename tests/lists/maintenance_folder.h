@@ -17,20 +17,23 @@
 
 #include "app/installation.h"
 #include "app/reindex_command.h"
+#include "calc/family_loader.h"
 #include "calc/liquidation.h"
 #include "entry/family_folder.h"
 #include "lists/entraman.h"
 #include "lists/family_delete.h"
 #include "platform/clock.h"
 #include "platform/key_script.h"
-#include "platform/temp_folder.h"
 #include "platform/viewer.h"
 #include "shell/data_tables.h"
+#include "shell/family_change.h"
+#include "shell/family_lock.h"
 #include "shell/family_select.h"
 #include "shell/program.h"
 #include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
 #include "shipped/shipped_files.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::lists::testing {
 
@@ -98,7 +101,7 @@ class MaintenanceFolder {
            !a.Eof() && shell::IntField(a.Get(), "RENTANUM") == family; a.Skip())
         ++count;
     } else {
-      for (a.Seek(shell::FamilyKey(family));
+      for (a.Seek(calc::FamilyKey(family));
            !a.Eof() && shell::IntField(a.Get(), "RENTANUM") == family; a.Skip())
         ++count;
     }
@@ -168,9 +171,7 @@ class Workstation {
     if (pid_ == 0) {
       store::WorkAreas areas;
       bool ok = shell::OpenDataTables(areas, dir).ok();
-      store::Area& lista = areas.Select(shell::kSlotLista);
-      ok = ok &&
-           (family == 0 || (lista.Seek(Decimal::FromInt(family)) && shell::ReserveFamily(lista)));
+      ok = ok && (family == 0 || shell::ReserveFamily(areas, family, nullptr, nullptr).ok());
       if (write(ready[1], ok ? "y" : "n", 1) != 1) _exit(2);
       pause();
       _exit(0);

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "calc/family_loader.h"
 #include "lists/entraman.h"
 #include "lists/family_delete.h"
 #include "lists/maintenance_folder.h"
 #include "shell/data_tables.h"
+#include "shell/family_change.h"
+#include "shell/family_lock.h"
 #include "shell/family_select.h"
 #include "shell/settings_file.h"
 #include "shell/table_maintenance.h"
@@ -43,17 +46,15 @@ TEST(MaintenanceTest, RecoveryFreesTheFamilyOfAKilledWorkstation) {
     Workstation other(folder.dir(), 7);
     other.Kill();
   }
-  {
-    store::Area& lista = folder.areas().Select(shell::kSlotLista);
-    ASSERT_TRUE(lista.Seek(Decimal::FromInt(7)));
-    EXPECT_FALSE(shell::ReserveFamily(lista)) << "the mark outlives the workstation";
-  }
+  EXPECT_EQ(folder.Header(7).GetText("CARACTER"), "R ") << "the mark outlives the workstation";
   folder.Run('1', "+");
   for (int family : {5, 6, 7}) EXPECT_EQ(folder.Header(family).GetText("CARACTER"), "  ");
+  bool stale = true;
+  EXPECT_TRUE(shell::ReserveFamily(folder.areas(), 7, &stale, nullptr).ok());
+  EXPECT_FALSE(stale) << "the recovery left no reservation to take over";
   store::Area& lista = folder.areas().Select(shell::kSlotLista);
   ASSERT_TRUE(lista.Seek(Decimal::FromInt(7)));
-  EXPECT_TRUE(shell::ReserveFamily(lista));
-  lista.Unlock();
+  EXPECT_TRUE(shell::ReleaseFamily(folder.areas(), 7, lista.RecNo()).ok());
 }
 
 TEST(MaintenanceTest, RecoveryLeavesEverythingAsItWasWhenNotConfirmed) {
@@ -117,18 +118,21 @@ TEST(MaintenanceTest, DeletesAFamilyButNotOneArchivedOnDisk) {
 }
 
 // A workstation killed after the items went and before the family records:
-// the family stays whole in LISTA17, marked in use so that nobody opens it
-// without its items, and deleting it again after the recovery completes.
+// the next one to open the family finds it whole again, items included, and
+// deleting it again completes.
 TEST(MaintenanceTest, ADeletionCutShortIsNeverShownAndCompletesAfterTheRecovery) {
   MaintenanceFolder folder;
+  const int items = folder.Indexed(shell::kSlotRenta, 5);
+  ASSERT_GT(items, 0);
   int done[2];
   ASSERT_EQ(pipe(done), 0);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     store::WorkAreas areas;
+    shell::FamilyChange change(areas, 5);
     bool ok = shell::OpenDataTables(areas, folder.dir()).ok() && shell::LockDataTables(areas) &&
-              DeleteFamilyItems(areas, 5).ok();
+              change.Begin().ok() && DeleteFamilyItems(areas, 5).ok();
     if (write(done[1], ok ? "y" : "n", 1) != 1) _exit(2);
     pause();
     _exit(0);
@@ -142,12 +146,15 @@ TEST(MaintenanceTest, ADeletionCutShortIsNeverShownAndCompletesAfterTheRecovery)
   EXPECT_EQ(folder.Indexed(shell::kSlotRenta, 5), 0);
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 5), 3);
   {
-    Session session("5" + E + "<Dump>" + "-");
-    session.run.MMENSAJE = "(+) Alta ";
-    EXPECT_EQ(shell::F_RENTA(session.screen, folder.areas()), "-");
-    EXPECT_NE(session.Dumps().at(0)[23].find("¡ RESERVADA !"), std::string::npos);
+    std::vector<std::string> undone;
+    ASSERT_TRUE(shell::ReserveFamily(folder.areas(), 5, nullptr, &undone).ok());
+    EXPECT_EQ(undone.size(), 1u);
+    EXPECT_EQ(folder.Indexed(shell::kSlotRenta, 5), items);
+    EXPECT_EQ(folder.Header(5).GetText("CARACTER"), "R ");  // now open here
+    store::Area& lista = folder.areas().Select(shell::kSlotLista);
+    ASSERT_TRUE(lista.Seek(Decimal::FromInt(5)));
+    ASSERT_TRUE(shell::ReleaseFamily(folder.areas(), 5, lista.RecNo()).ok());
   }
-  EXPECT_EQ(Reindex(folder.dir()), 0);
   folder.Run('3', "5" + E + "+");
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 5), 0);
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 7), 2);

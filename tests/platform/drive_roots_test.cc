@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::platform {
 namespace {
@@ -15,7 +15,7 @@ TEST(DriveRootsTest, RootFoldersMapBesideTheWorkingFolder) {
   EXPECT_EQ(roots.root(), dir.path());
   EXPECT_EQ(roots.Resolve("\\RENTA16\\"), dir / "RENTA16");
   EXPECT_EQ(roots.Resolve("C:\\AEAT\\100\\"), dir / "aeat/100");  // existing, other case
-  EXPECT_EQ(roots.Resolve("\\..\\..\\etc\\"), dir / "etc");         // stays under the root
+  EXPECT_EQ(roots.Resolve("\\..\\..\\etc\\"), dir / "etc");       // stays under the root
 
   DriveRoots configured(dir / "RENTA17", "/srv/oficina");
   EXPECT_EQ(configured.Resolve("\\RENTA16\\"), std::filesystem::path("/srv/oficina/RENTA16"));

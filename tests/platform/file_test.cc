@@ -7,26 +7,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/temp_folder.h"
+
 namespace tribolex::platform {
 namespace {
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tribolex-file-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-    path_ = dir_ / "T.DBF";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  testing::TempFolder folder_;
+  std::filesystem::path dir_ = folder_.path();
+  std::filesystem::path path_ = dir_ / "T.DBF";
 
   File OpenRw() {
     auto f = File::Open(path_, File::Mode::kCreate);
     EXPECT_TRUE(f.ok()) << f.status().ToString();
     return std::move(f).value();
   }
-
-  std::filesystem::path dir_;
-  std::filesystem::path path_;
 };
 
 TEST_F(FileTest, PositionalReadsAndWrites) {
@@ -48,6 +44,23 @@ TEST_F(FileTest, PositionalReadsAndWrites) {
 }
 
 // Two File objects on one path conflict as two processes would.
+TEST_F(FileTest, AWholeFileIsReadOrItsFailureNamesIt) {
+  folder_.Write("keys.txt", std::string("12\0\n", 4));
+  auto text = ReadWholeFile(dir_ / "keys.txt");
+  ASSERT_TRUE(text.ok()) << text.status().ToString();
+  EXPECT_EQ(*text, std::string("12\0\n", 4));
+  auto missing = ReadWholeFile(dir_ / "NONE.JSON");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_TRUE(missing.status().IsNotFound());
+  EXPECT_NE(missing.status().message().find("NONE.JSON"), std::string::npos);
+}
+
+TEST(ResultTest, TakingTheValueOfAFailedResultEndsTheProgram) {
+  Result<int> none = Status::NotFound("LISTA17.DBF");
+  EXPECT_DEATH((void)*none, "without a value.*LISTA17.DBF");
+  EXPECT_DEATH((void)none.value(), "without a value");
+}
+
 TEST_F(FileTest, LocksOfTwoOpensConflict) {
   File a = OpenRw();
   File b = OpenRw();

@@ -1,10 +1,9 @@
 #include "platform/viewer.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <gtest/gtest.h>
-
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::platform {
 namespace {
@@ -14,10 +13,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_.empty()) ::unsetenv(name_); else ::setenv(name_, old_.c_str(), 1);
+    if (old_.empty())
+      ::unsetenv(name_);
+    else
+      ::setenv(name_, old_.c_str(), 1);
   }
 
  private:
@@ -52,8 +57,8 @@ TEST(ViewerTest, ProgramViewerRunsAndWaitsAroundSuspendAndResume) {
   testing::TempFolder dir;
   dir.Write("LISTADO.TXT", "x");
   std::vector<std::string> calls;
-  ProgramViewer viewer("true", [&] { calls.push_back("suspend"); },
-                       [&] { calls.push_back("resume"); });
+  ProgramViewer viewer(
+      "true", [&] { calls.push_back("suspend"); }, [&] { calls.push_back("resume"); });
   EXPECT_TRUE(viewer.Open(dir / "LISTADO.TXT").ok());
   EXPECT_EQ(calls, (std::vector<std::string>{"suspend", "resume"}));
 

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp850.h"
 #include "shell/declarant_select.h"
+#include "shell/family_lock.h"
 
 namespace tribolex::shell {
 namespace {
@@ -66,6 +67,9 @@ std::string RunRenta(FamilyFolder& folder, Session& session) {
 TEST(FamilySelectTest, RefusesThenReservesAndLoadsTheFamily) {
   FamilyFolder folder;
   AddFamilies(folder);
+  // Another workstation has family 7 open.
+  FamilyFolder other(folder.dir());
+  ASSERT_TRUE(LockFamily(other.areas(), 7, FamilyWait::kOnce, nullptr, nullptr).ok());
   // 0 and 999 are refused by the field; 9 does not exist, 6 is archived,
   // 7 is in use; 5 is taken.
   Session session("0" + E + "999" + E + "9" + E + "<Dump>" + "6" + E + "<Dump>" + "7" + E +
@@ -220,7 +224,7 @@ TEST(FamilySelectTest, ReservationAcrossProcesses) {
     if (write(reserved[1], got == " " ? "y" : "n", 1) != 1) _exit(2);
     char byte;
     if (read(finish[0], &byte, 1) != 1) _exit(2);
-    _exit(0);  // an abnormal end: the mark stays
+    _exit(0);  // an abnormal end: the mark stays, its holder is gone
   }
   char byte = 0;
   ASSERT_EQ(read(reserved[0], &byte, 1), 1);
@@ -235,10 +239,12 @@ TEST(FamilySelectTest, ReservationAcrossProcesses) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  {
-    Session session("5" + E + "<Dump>" + "-");
-    EXPECT_EQ(RunRenta(folder, session), "-");
-    EXPECT_NE(session.Dumps().at(0)[23].find("¡ DECLARACION RESERVADA !"), std::string::npos);
+  {  // the reservation left behind is taken over, with a notice
+    Session session("5" + E + "<Dump>" + "x");
+    EXPECT_EQ(RunRenta(folder, session), " ");
+    EXPECT_NE(session.Dumps().at(0)[23].find("¡ RESERVA DE UN PUESTO CAIDO, RECUPERADA !"),
+              std::string::npos)
+        << session.Dumps().at(0)[23];
   }
   EXPECT_EQ(folder.Read(1).GetText("CARACTER"), "R ");
   EXPECT_EQ(folder.Read(1).GetTrimmed("DECLANOM"), "GARCIA PEREZ JUAN");

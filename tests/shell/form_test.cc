@@ -186,6 +186,12 @@ TEST(FormTest, DateFieldsUseTheCenturyWindowAndRefuseImpossibleDates) {
   EXPECT_EQ(h.console.bells(), 1);  // 30-02-99
   EXPECT_EQ(h.Row(5), std::string(10, ' ') + "31-12-20");
 
+  ScreenHarness refused("310217<Enter>", "+");  // 31-02-17: the refusal says why
+  Date e;
+  F_GET(refused.screen, 5, 10, e);
+  EXPECT_THROW(refused.screen.Read(), platform::KeysExhausted);
+  EXPECT_NE(refused.Row(23).find("Fecha no válida"), std::string::npos);
+
   ScreenHarness four("01022017<Enter>", "+");
   four.screen.set_four_digit_years(true);
   Date d;

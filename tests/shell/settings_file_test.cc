@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/file.h"
+
 namespace tribolex::shell {
 namespace {
 
@@ -77,6 +79,29 @@ TEST_F(SettingsFileTest, FixtureDecodesEveryKindAndReencodesByteForByte) {
   Result<std::string> again = EncodeMem(*vars);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(*again, Fixture());
+}
+
+// A disk that refuses the write (full, a lost share) leaves the saved
+// settings as they were and says so; nothing half-written is left behind.
+TEST_F(SettingsFileTest, AFailedWriteKeepsTheSavedSettingsWhole) {
+  Settings s;
+  s.MMEMIVA = 21;
+  ASSERT_TRUE(SaveSettings(dir_ / "RENMEMOR.MEM", s).ok());
+  const std::string before = Read("RENMEMOR.MEM");
+  s.MMEMIVA = 10;
+  {
+    platform::InjectedWriteFailure full_disk("RENMEMOR.MEM");
+    Status saved = SaveSettings(dir_ / "RENMEMOR.MEM", s);
+    EXPECT_TRUE(saved.IsIOError()) << saved.ToString();
+    EXPECT_NE(saved.message().find("RENMEMOR.MEM"), std::string::npos);
+  }
+  EXPECT_EQ(Read("RENMEMOR.MEM"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
+  Settings loaded;
+  ASSERT_TRUE(LoadSettings(dir_ / "RENMEMOR.MEM", loaded).ok());
+  EXPECT_EQ(loaded.MMEMIVA, 21);
 }
 
 TEST_F(SettingsFileTest, LoadIsAdditiveAndUnknownVariablesSurviveASave) {
@@ -153,9 +178,18 @@ TEST_F(SettingsFileTest, DamagedFilesGiveCorruptionNamingTheVariable) {
   bad_kind[11] = static_cast<char>(0xC1);  // 'A' (an array) is never written
   EXPECT_TRUE(DecodeMem(bad_kind, "RENMEMOR.MEM").status().IsCorruption());
 
+  // Cut inside the last header: the variables before it are not taken for
+  // the whole file.
+  const std::string whole = Fixture();
+  Result<std::vector<MemVariable>> cut = DecodeMem(whole.substr(0, whole.size() - 1 - 20), "R");
+  EXPECT_TRUE(cut.status().IsCorruption()) << cut.status().ToString();
+
   Settings s;
   EXPECT_TRUE(LoadSettings(dir_ / "RENMEMOR.MEM", s).IsNotFound());
   EXPECT_EQ(s.MMEMLENGU, "E");
+  std::filesystem::create_directory(dir_ / "RENMEMOR.MEM");  // a folder in its place
+  Status folder = LoadSettings(dir_ / "RENMEMOR.MEM", s);
+  EXPECT_TRUE(folder.IsIOError()) << folder.ToString();
 }
 
 TEST_F(SettingsFileTest, StartValuesForceThePreviousYearFolderAndFindImports) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/headless_console.h"
-#include "platform/temp_folder.h"
 #include "store/table.h"
 #include "store/work_areas.h"
+#include "support/temp_folder.h"
 
 namespace tribolex::shell {
 namespace {
@@ -46,8 +46,12 @@ class VisuTest : public ::testing::Test {
     run_.MLIN = 0;
     settings_.MMEMIMPWIN = impwin;
     std::string out;
-    PagePrinter page([&](std::string_view b) { out += b; return Status::Ok(); },
-                     impwin == "+" ? "\n" : "\r\n");
+    PagePrinter page(
+        [&](std::string_view b) {
+          out += b;
+          return Status::Ok();
+        },
+        impwin == "+" ? "\n" : "\r\n");
     VectorLabels labels(labels_);
     Visu visu(screen_, labels, &page);
     report(visu);
@@ -100,8 +104,8 @@ TEST_F(VisuTest, PrinterPortWritesTrimmedLabelsAndKeepsFormRowsOnSkip) {
 
 TEST_F(VisuTest, TextFileWritesConvertedPiecesAndSkipsUseNoRows) {
   std::string out = Print("+", [](Visu& v) {
-    v.F_VISU(1, 1, 1, 0_d);                       // label alone
-    v.F_SALTAPAN(2);                              // nothing written
+    v.F_VISU(1, 1, 1, 0_d);  // label alone
+    v.F_SALTAPAN(2);         // nothing written
     v.F_VISU(1, 1, 40, 9999999.99_d, LabelPiece{1, 24});
     v.F_VISU(0, 0, 60, std::string("Se\xa4or"), LabelPiece{25, 14});
   });
@@ -113,8 +117,8 @@ TEST_F(VisuTest, TextFileWritesConvertedPiecesAndSkipsUseNoRows) {
 
 TEST(TextTableLabelsTest, FirstSkipLandsOnTheBlocksFirstLineEvenAtTheTop) {
   testing::TempFolder dir;
-  auto schema = store::Schema::Make({{"CLAVE", store::FieldType::kCharacter, 2},
-                                     {"TEXTO", store::FieldType::kCharacter, 80}});
+  auto schema = store::Schema::Make(
+      {{"CLAVE", store::FieldType::kCharacter, 2}, {"TEXTO", store::FieldType::kCharacter, 80}});
   ASSERT_TRUE(schema.ok());
   ASSERT_TRUE(store::Table::Create(dir / "RENTEXTO.DBF", **schema).ok());
   {
@@ -128,8 +132,9 @@ TEST(TextTableLabelsTest, FirstSkipLandsOnTheBlocksFirstLineEvenAtTheTop) {
     }
   }
   store::WorkAreas areas;
-  ASSERT_TRUE(areas.Use(2, dir / "RENTEXTO", "TEXTO",
-                        {{"RENTEXTO.NDX", *store::IndexSpec::Parse("CLAVE")}}).ok());
+  ASSERT_TRUE(
+      areas.Use(2, dir / "RENTEXTO", "TEXTO", {{"RENTEXTO.NDX", *store::IndexSpec::Parse("CLAVE")}})
+          .ok());
   TextTableLabels labels(areas.Select(2));
   struct Case {
     const char* clave;
@@ -152,11 +157,11 @@ TEST(FormatVisuNumberTest, PictureSwitchesAbove9999999_99) {
     const char* text;
   } cases[] = {
       {9999999.99_d, "9999,999.99"},
-      {10000000_d, "10000000.00"},      // no thousands comma above the switch
-      {123.456_d, "     123.46"},       // half away from zero
+      {10000000_d, "10000000.00"},  // no thousands comma above the switch
+      {123.456_d, "     123.46"},   // half away from zero
       {-1234.5_d, "  -1,234.50"},
       {999.99_d, "     999.99"},
-      {100000000_d, "***********"},     // does not fit
+      {100000000_d, "***********"},  // does not fit
   };
   for (const Case& c : cases) EXPECT_EQ(FormatVisuNumber(c.value), c.text) << c.value.ToString();
 }
@@ -166,9 +171,14 @@ TEST(AlfaminTest, ConvertsSpanishLettersAndBlanksTheRest) {
     std::string in;
     std::string out;
   } cases[] = {
-      {"Ca\xa4" "a y Espa\xa5" "A   ", "Ca\xf1" "a y Espa\xd1" "A"},  // ñ Ñ, trailing blanks trimmed
+      {"Ca\xa4"
+       "a y Espa\xa5"
+       "A   ",
+       "Ca\xf1"
+       "a y Espa\xd1"
+       "A"},  // ñ Ñ, trailing blanks trimmed
       {"\xa0\x82\xa1\xa2\xa3\x80\x87", "\xe1\xe9\xed\xf3\xfa\xc7\xe7"},  // á é í ó ú Ç ç
-      {"\x90\xe9^`{|}~\x7f\xcd\x07", "           "},                   // É Ú ^ ` { | } ~ DEL ═ BEL
+      {"\x90\xe9^`{|}~\x7f\xcd\x07", "           "},  // É Ú ^ ` { | } ~ DEL ═ BEL
       {"A_b[]\\", "A_b[]\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(F_ALFAMIN(c.in), c.out) << c.in;

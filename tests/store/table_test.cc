@@ -206,6 +206,13 @@ TEST(TableTest, DamagedFilesGiveAClearStatus) {
        }(),
        "unsupported type 'M'"},
       {"not a table", std::string(64, 'x'), "not a dBase III table"},
+      {"header length one larger (every field shifted)",
+       [&] {
+         std::string b = bytes;
+         b[8] = static_cast<char>(b[8] + 1);
+         return b;
+       }(),
+       "header length 194 does not match"},
   };
   for (const Case& c : cases) {
     const auto path = dir / "BAD.DBF";
@@ -307,6 +314,25 @@ TEST(TableTest, SharedAndExclusiveOpensExcludeEachOther) {
   auto exclusive = Table::Open(dir / "T.DBF", OpenMode::kExclusive);
   ASSERT_TRUE(exclusive.ok());
   EXPECT_TRUE(Table::Open(dir / "T.DBF").status().IsLocked());
+}
+
+// A family's lock: two users of one file exclude each other on it, and
+// neither the table lock nor releasing the record locks touches it.
+TEST(TableTest, GroupLocksStandApartFromRecordAndTableLocks) {
+  TempDir dir;
+  ASSERT_TRUE(Table::Create(dir / "T.DBF", *KindsSchema()).ok());
+  auto one = Table::Open(dir / "T.DBF");
+  auto two = Table::Open(dir / "T.DBF");
+  ASSERT_TRUE(one.ok() && two.ok());
+  ASSERT_TRUE((*one)->TryLockGroup(7).ok());
+  EXPECT_TRUE((*two)->TryLockGroup(7).IsLocked());
+  EXPECT_TRUE((*two)->TryLockGroup(8).ok());
+  EXPECT_TRUE((*two)->TryLockTable().ok());
+  ASSERT_TRUE((*one)->UnlockAll().ok());
+  EXPECT_TRUE((*one)->HoldsGroupLock(7));
+  EXPECT_TRUE((*two)->TryLockGroup(7).IsLocked());
+  ASSERT_TRUE((*one)->UnlockGroup(7).ok());
+  EXPECT_TRUE((*two)->TryLockGroup(7).ok());
 }
 
 }  // namespace

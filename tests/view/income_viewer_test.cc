@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
-#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "app/installation.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
 #include "support/headless_run.h"
@@ -53,24 +53,24 @@ Decimal Slot(const calc::Liquidation& l, int n) { return l.A_LIQUI[n]; }
 class ViewerTest : public ::testing::Test {
  protected:
   ViewerTest() {
-    EXPECT_TRUE(shell::InstallShippedFiles(folder_.path, shipped::ShippedFiles()).ok());
-    EXPECT_TRUE(shell::InstallTemplates(folder_.path).ok());
+    EXPECT_TRUE(shell::InstallShippedFiles(folder_.path().string(), shipped::ShippedFiles()).ok());
+    EXPECT_TRUE(shell::InstallTemplates(folder_.path().string()).ok());
   }
 
   void Import(const std::string& json) {
-    Status s = shell::ImportFamilyJson(folder_.path, json);
+    Status s = shell::ImportFamilyJson(folder_.path().string(), json);
     ASSERT_TRUE(s.ok()) << s.ToString();
     // The viewer opens finished returns: their stored reductions count.
     const size_t at = json.find("\"family\":");
     ASSERT_NE(at, std::string::npos);
-    s = shell::FinishFamily(folder_.path, std::stoi(json.substr(at + 9)));
+    s = shell::FinishFamily(folder_.path().string(), std::stoi(json.substr(at + 9)));
     ASSERT_TRUE(s.ok()) << s.ToString();
   }
 
   // The liquidation the viewer shows: the joint return or declarant 1's.
   calc::Liquidation Expected(int family, bool joint) {
     store::WorkAreas areas;
-    EXPECT_TRUE(shell::OpenDataTables(areas, folder_.path).ok());
+    EXPECT_TRUE(shell::OpenDataTables(areas, folder_.path().string()).ok());
     auto loaded = calc::LoadFamily(areas.Select(shell::kSlotLista).table(),
                                    areas.Select(shell::kSlotRenta).table(), family);
     if (!loaded.ok()) {
@@ -88,7 +88,7 @@ class ViewerTest : public ::testing::Test {
   // `keys` at the page prompt.
   std::vector<Screen> View(int family, bool joint, const std::string& keys) {
     const std::string open = "x1" + std::to_string(family) + "<Enter>5" + (joint ? "" : "1");
-    return RunHeadless(open + keys, folder_.path).screens;
+    return RunHeadless(open + keys, folder_.path().string()).screens;
   }
 
   void ExpectPlaces(const std::vector<Screen>& screens, const calc::Liquidation& liq,
@@ -287,7 +287,8 @@ TEST_F(ViewerTest, FamilyWithoutElementsPrintsOnlyThePagesOfItsBasesAndTax) {
   const std::vector<Screen> screens = View(12, false, "3<Enter><Dump> +00<Dump>");
   ASSERT_GE(screens.size(), 2u);
   EXPECT_NE(screens[0][23].find("¡ PAGINA SIN DATOS !"), std::string::npos) << screens[0][23];
-  const std::string text = ReadFile(std::filesystem::path(folder_.path) / "VISRENTA.TXT");
+  const std::string text =
+      ReadFile(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT");
   std::vector<std::string> pages;
   for (size_t at = 0; (at = text.find("PAGINA ", at)) != std::string::npos; at += 7) {
     pages.push_back(text.substr(at + 7, 2));
@@ -333,16 +334,16 @@ TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
     ASSERT_FALSE(screens.empty());
     // Back at the prompt, still in printer mode.
     EXPECT_NE(screens[0][23].find("[+ ] Por Pantalla"), std::string::npos) << screens[0][23];
-    ExpectGolden(std::filesystem::path(folder_.path) / "VISRENTA.TXT", row.golden);
+    ExpectGolden(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT", row.golden);
   }
 }
 
 TEST_F(ViewerTest, PrinterThatIsNotReadyIsGivenUpWithMinus) {
   shell::Settings settings;
-  const std::filesystem::path mem = std::filesystem::path(folder_.path) / "RENMEMOR.MEM";
+  const std::filesystem::path mem = std::filesystem::path(folder_.path().string()) / "RENMEMOR.MEM";
   settings.MMEMIMPWIN = "-";
   settings.MMEMIMPRE = "+";
-  settings.MMEMPUERTO = folder_.path + "/no-such-folder/printer";
+  settings.MMEMPUERTO = folder_.path().string() + "/no-such-folder/printer";
   ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
   Import(Sample("family1_single_employee.json"));
   const std::vector<Screen> screens = View(1, false, "+L<Enter><Dump>x<Dump>-<Dump>");
