@@ -3,5 +3,5 @@
 list(APPEND ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/activity_rules.cc
   ${CMAKE_CURRENT_LIST_DIR}/datosd.cc
-  ${CMAKE_CURRENT_LIST_DIR}/import_file.cc
+  ${CMAKE_CURRENT_LIST_DIR}/import_activity.cc
 )

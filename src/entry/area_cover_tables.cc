@@ -1,7 +1,7 @@
 #include "entry/area_cover_tables.h"
 
-
 #include "shell/data_tables.h"
+#include "shell/family_counter.h"
 #include "shell/family_lock.h"
 
 namespace tribolex::entry {

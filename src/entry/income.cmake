@@ -2,7 +2,6 @@
 list(APPEND ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/income_sections.cc
   ${CMAKE_CURRENT_LIST_DIR}/element_text.cc
-  ${CMAKE_CURRENT_LIST_DIR}/import_record.cc
   ${CMAKE_CURRENT_LIST_DIR}/employment_rules.cc
 )
 list(APPEND ENTRY_SOURCES

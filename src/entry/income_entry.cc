@@ -22,12 +22,12 @@
 #include "entry/datosm5.h"
 #include "entry/datosod.h"
 #include "entry/element_text.h"
-#include "entry/import_record.h"
 #include "entry/income_sections.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
 #include "shell/declarant_select.h"
 #include "shell/field_routines.h"
+#include "shell/import_record.h"
 #include "shell/key_actions.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
@@ -43,6 +43,10 @@ namespace key = platform::key;
 using shell::Binding;
 using shell::Field;
 using shell::Form;
+using shell::ImportRecord;
+using shell::ImportTableName;
+using shell::ParseImportFields;
+using shell::ParseImportNumero;
 using shell::Screen;
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "shell/table_replacement.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
 
@@ -42,6 +43,7 @@ Status CheckStructure(store::Table& table, std::string_view template_name) {
 }  // namespace
 
 Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
+  if (Status s = FinishPendingReplacement(folder); !s.ok()) return s;
   struct Slot {
     int slot;
     const char* table;

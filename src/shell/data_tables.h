@@ -22,7 +22,9 @@ inline constexpr int kOrderPatri = 3;  // family + declarant + wealth key
 
 // Opens RENTEXTO, RENTA17, RENTABLA and LISTA17 of `folder` shared in their
 // slots with their index files (missing ones built, damaged ones rebuilt);
-// slot 5 is left current. A missing table is NotFound naming the file.
+// slot 5 is left current. A missing table is NotFound naming the file. A
+// replacement of LISTA17 and RENTA17 left halfway is completed first
+// (table_replacement.h).
 Status OpenDataTables(store::WorkAreas& areas, const std::filesystem::path& folder);
 
 // The family-number counter, positions 61-63 of the TEXTO of RENTEXTO

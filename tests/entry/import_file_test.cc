@@ -1,7 +1,7 @@
 // Import text files of the four business sections loaded into their tables,
 // and one imported activity taken into the modules form.
 
-#include "entry/import_file.h"
+#include "shell/import_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "entry/datosd.h"
+#include "entry/import_activity.h"
 #include "entry/income_fixture.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
@@ -19,6 +20,7 @@ namespace tribolex::entry::testing {
 namespace {
 
 using namespace tribolex::decimal_literals;
+using shell::LoadImportFile;
 
 // One line of an import file: the number right-aligned in 4, the 60
 // characters of the description, then 31 amounts of 13 (amount k from
@@ -41,7 +43,10 @@ std::string Activity(const std::string& name, const std::string& code, char kind
   return t;
 }
 
-TEST(ImportFile, EachKindLoadsItsGoodLinesAndNamesTheLinesLeftOut) {
+// Each kind of file: a file with faulty lines is refused whole, naming
+// each line, and the table is left as it was; the same file without them
+// becomes the table.
+TEST(ImportFile, EachKindLoadsOnlyAFileWhoseEveryLineIsSound) {
   struct Case {
     const char* code;
     const char* file;
@@ -61,18 +66,19 @@ TEST(ImportFile, EachKindLoadsItsGoodLinesAndNamesTheLinesLeftOut) {
     return !FindActivities(tabla, code).empty();
   };
   for (const Case& c : cases) {
-    {
-      std::ofstream out(f.dir() / (std::string(c.file) + ".TXT"), std::ios::binary);
-      out << Line(11, c.good1, {{1, "1"}, {22, "13057.01"}}) << "\r\n"
-          << Line(12, c.good2, {{31, "99.50"}}) << "\r\n"
-          << Line(13, c.good1).substr(0, 100) << "\r\n"  // short
-          << Line(14, c.good1, {{5, "12x"}}) << "\r\n"   // not a number
-          << Line(15, c.unknown) << "\r\n";              // unknown activity
-    }
+    const std::string good = Line(11, c.good1, {{1, "1"}, {22, "13057.01"}}) + "\r\n" +
+                             Line(12, c.good2, {{31, "99.50"}}) + "\r\n";
+    const auto write = [&](const std::string& text) {
+      std::ofstream(f.dir() / (std::string(c.file) + ".TXT"), std::ios::binary) << text;
+    };
+    write(good + Line(13, c.good1).substr(0, 100) + "\r\n" +  // short
+          Line(14, c.good1, {{5, "12x"}}) + "\r\n" +          // not a number
+          Line(15, c.unknown) + "\r\n" +                      // unknown activity
+          Line(16, c.good1) + "X\r\n");                       // long
     auto load = LoadImportFile(f.dir(), c.code, KnownActivityOf(c.code, module_known));
     ASSERT_TRUE(load.ok()) << c.code << " " << load.status().message();
-    EXPECT_EQ(load->imported, 2) << c.code;
-    ASSERT_EQ(load->refused.size(), 3u) << c.code;
+    EXPECT_EQ(load->imported, 0) << c.code;
+    ASSERT_EQ(load->refused.size(), 4u) << c.code;
     const std::string file = std::string(c.file) + ".TXT l";
     EXPECT_EQ(load->refused[0].rfind(file, 0), 0u) << c.code;
     EXPECT_NE(load->refused[0].find("nea 3: "), std::string::npos) << load->refused[0];
@@ -80,6 +86,14 @@ TEST(ImportFile, EachKindLoadsItsGoodLinesAndNamesTheLinesLeftOut) {
     EXPECT_NE(load->refused[1].find("nea 4: "), std::string::npos) << load->refused[1];
     EXPECT_NE(load->refused[2].find("nea 5: actividad desconocida"), std::string::npos)
         << load->refused[2];
+    EXPECT_NE(load->refused[3].find("nea 6: "), std::string::npos) << load->refused[3];
+    EXPECT_FALSE(std::filesystem::exists(f.dir() / (std::string(c.file) + ".DBF"))) << c.code;
+
+    write(good + Line(17, c.good2) + "   \r\n");  // blanks after the record are harmless
+    load = LoadImportFile(f.dir(), c.code, KnownActivityOf(c.code, module_known));
+    ASSERT_TRUE(load.ok()) << c.code << " " << load.status().message();
+    EXPECT_EQ(load->imported, 3) << c.code;
+    EXPECT_TRUE(load->refused.empty()) << c.code;
     auto table = store::Table::Open(f.dir() / (std::string(c.file) + ".DBF"));
     ASSERT_TRUE(table.ok()) << c.code;
     std::vector<std::string> numbers;
@@ -88,7 +102,7 @@ TEST(ImportFile, EachKindLoadsItsGoodLinesAndNamesTheLinesLeftOut) {
       ASSERT_TRUE((*table)->Read(r, &rec).ok());
       numbers.push_back(rec.GetTrimmed("NUMERO"));
     }
-    EXPECT_EQ(numbers, (std::vector<std::string>{"  11", "  12"})) << c.code;
+    EXPECT_EQ(numbers, (std::vector<std::string>{"  11", "  12", "  17"})) << c.code;
   }
   // A missing file.
   std::filesystem::remove(f.dir() / "EMPEM17.TXT");

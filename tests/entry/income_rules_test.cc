@@ -2,13 +2,15 @@
 
 #include "entry/element_text.h"
 #include "entry/employment_rules.h"
-#include "entry/import_record.h"
 #include "entry/income_sections.h"
+#include "shell/import_record.h"
 
 namespace tribolex::entry {
 namespace {
 
 using namespace tribolex::decimal_literals;
+using shell::ImportTableName;
+using shell::ParseImportLine;
 
 TEST(IncomeSections, EveryMenuOptionMapsToOneSection) {
   // Every two-character piece of the option list but "- " names a section,

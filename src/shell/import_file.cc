@@ -1,16 +1,18 @@
-#include "entry/import_file.h"
+#include "shell/import_file.h"
 
 #include <fstream>
+#include <memory>
 
-#include "entry/element_text.h"
 #include "platform/cp850.h"
 #include "store/table.h"
 
-namespace tribolex::entry {
+namespace tribolex::shell {
 
 using platform::cp850_literals::operator""_cp850;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::shared_ptr<const store::Schema> ImportSchema() {
   using store::FieldType;
@@ -22,18 +24,37 @@ std::shared_ptr<const store::Schema> ImportSchema() {
       .value();
 }
 
-// Why a line cannot be imported, in the words the office reads.
-std::string Reason(std::string_view line, const Result<ImportRecord>& parsed) {
-  if (static_cast<int>(line.size()) < kImportLineWidth) {
+// Why a line cannot be imported, in the words the office reads; empty when
+// it can.
+std::string Fault(std::string_view line, const KnownActivity& known) {
+  const size_t width = static_cast<size_t>(kImportLineWidth);
+  if (line.size() < width) {
     return "línea corta ("_cp850 + std::to_string(line.size()) + " caracteres de " +
-           std::to_string(kImportLineWidth) + ")";
+           std::to_string(width) + ")";
   }
-  (void)parsed;
-  return "número o importe no numérico"_cp850;
+  if (line.find_first_not_of(' ', width) != line.npos) {
+    return "línea larga ("_cp850 + std::to_string(line.size()) + " caracteres de " +
+           std::to_string(width) + ")";
+  }
+  Result<ImportRecord> parsed = ParseImportLine(line);
+  if (!parsed.ok()) return "número o importe no numérico"_cp850;
+  if (known && !known(*parsed)) {
+    return "actividad desconocida (" + parsed->texto.substr(27, 6) + ")";
+  }
+  return {};
 }
 
-Status WriteTable(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  const std::filesystem::path temporary = path.parent_path() / (path.stem().string() + ".$$$");
+// Writes `lines` as the records of a new table at `path`, built beside it
+// and renamed over it when whole.
+Status WriteTable(const fs::path& path, const std::vector<std::string>& lines) {
+  std::error_code ec;
+  std::unique_ptr<store::Table> old;  // held exclusively until replaced
+  if (fs::exists(path, ec)) {
+    auto opened = store::Table::Open(path, store::OpenMode::kExclusive);
+    if (!opened.ok()) return opened.status();
+    old = std::move(*opened);
+  }
+  const fs::path temporary = path.parent_path() / (path.stem().string() + ".$$$");
   auto schema = ImportSchema();
   if (Status s = store::Table::Create(temporary, *schema); !s.ok()) return s;
   {
@@ -51,16 +72,19 @@ Status WriteTable(const std::filesystem::path& path, const std::vector<std::stri
       }
       if (auto added = (*table)->Append(r); !added.ok()) return added.status();
     }
+    if (Status s = (*table)->Sync(); !s.ok()) return s;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) return Status::IOError(path.string() + ": " + ec.message());
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    return Status::IOError(path.string() + ": " + ec.message());
+  }
   return Status::Ok();
 }
 
 }  // namespace
 
-Result<ImportLoad> LoadImportFile(const std::filesystem::path& dir, std::string_view stored_code,
+Result<ImportLoad> LoadImportFile(const fs::path& dir, std::string_view stored_code,
                                   const KnownActivity& known) {
   const std::string name(ImportTableName(stored_code));
   if (name.empty())
@@ -73,37 +97,16 @@ Result<ImportLoad> LoadImportFile(const std::filesystem::path& dir, std::string_
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
-    const std::string where = name + ".TXT línea "_cp850 + std::to_string(number) + ": ";
-    Result<ImportRecord> parsed = ParseImportLine(line);
-    if (!parsed.ok()) {
-      load.refused.push_back(where + Reason(line, parsed));
-      continue;
-    }
-    if (known && !known(*parsed)) {
-      load.refused.push_back(where + "actividad desconocida (" +
-                             std::string(parsed->texto.substr(27, 6)) + ")");
+    if (std::string fault = Fault(line, known); !fault.empty()) {
+      load.refused.push_back(name + ".TXT línea "_cp850 + std::to_string(number) + ": " + fault);
       continue;
     }
     good.push_back(line.substr(0, static_cast<size_t>(kImportLineWidth)));
   }
+  if (!load.refused.empty()) return load;
   if (Status s = WriteTable(dir / (name + ".DBF"), good); !s.ok()) return s;
   load.imported = static_cast<int>(good.size());
   return load;
 }
 
-KnownActivity KnownActivityOf(std::string_view stored_code,
-                              std::function<bool(std::string_view code)> module_code_known) {
-  const std::string code(stored_code);
-  return [code, module_code_known](const ImportRecord& r) {
-    if (code == "D1" || code == "D2")
-      return std::string_view("12345").find(r.texto[59]) != std::string_view::npos;
-    if (code == "D5") return r.texto[27] >= '1' && r.texto[27] <= '9';
-    if (code == "D4") {
-      return module_code_known &&
-             module_code_known(AdaptImportedTexto(code, r.texto).substr(27, 6));
-    }
-    return true;
-  };
-}
-
-}  // namespace tribolex::entry
+}  // namespace tribolex::shell

@@ -1,11 +1,9 @@
-#include "entry/import_record.h"
+#include "shell/import_record.h"
 
 #include <cctype>
 #include <tuple>
 
-#include "entry/element_text.h"
-
-namespace tribolex::entry {
+namespace tribolex::shell {
 namespace {
 
 // Parses up to `count` 13-character amounts of `column` into `out`.
@@ -58,7 +56,9 @@ Result<ImportRecord> ParseImportFields(std::string_view numero, std::string_view
     return Status::InvalidArgument("NUMERO \"" + std::string(numero) + "\" is not a number");
   }
   record.numero = *number;
-  record.texto = PadTo(PadTo(texto, kImportTextoWidth) + std::string(10, ' '), kTextoWidth);
+  // The 60 characters read, then 10 blanks: the 70 of an element's TEXTO.
+  record.texto = std::string(texto.substr(0, kImportTextoWidth));
+  record.texto.resize(kImportTextoWidth + 10, ' ');
   for (auto [column, first, count] :
        {std::tuple{valor1, 1, 10}, std::tuple{valor2, 11, 10}, std::tuple{valor3, 21, 11}}) {
     if (Status s = ParseAmounts(column, first, count, &record); !s.ok()) return s;
@@ -86,4 +86,4 @@ Result<ImportRecord> ParseImportLine(std::string_view line) {
   return ParseImportFields(numero, texto, v1, v2, v3);
 }
 
-}  // namespace tribolex::entry
+}  // namespace tribolex::shell

@@ -8,7 +8,7 @@
 #include "platform/status.h"
 #include "store/decimal.h"
 
-namespace tribolex::entry {
+namespace tribolex::shell {
 
 // One element exported by another office program for a business section.
 // The text file holds one record per line, fixed-width fields without
@@ -51,4 +51,4 @@ Result<ImportRecord> ParseImportFields(std::string_view numero, std::string_view
 // than kImportLineWidth or with a malformed field gives InvalidArgument.
 Result<ImportRecord> ParseImportLine(std::string_view line);
 
-}  // namespace tribolex::entry
+}  // namespace tribolex::shell
