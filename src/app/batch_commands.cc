@@ -22,6 +22,7 @@
 #include "platform/file.h"
 #include "shell/data_tables.h"
 #include "shell/family_change.h"
+#include "shell/family_counter.h"
 #include "shell/family_lock.h"
 #include "shell/finish_store.h"
 #include "shipped/sample_families.h"

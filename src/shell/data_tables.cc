@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/text.h"
 #include "shell/table_replacement.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
@@ -83,20 +82,6 @@ Status OpenDataTables(store::WorkAreas& areas, const fs::path& folder) {
   }
   areas.Select(kSlotLista);
   return Status::Ok();
-}
-
-int FamilyCounterOf(std::string_view texto) {
-  int counter = 0;
-  for (size_t i = 60; i < 63 && i < texto.size(); ++i) {
-    if (texto[i] >= '0' && texto[i] <= '9') counter = counter * 10 + (texto[i] - '0');
-  }
-  return counter;
-}
-
-std::string WithFamilyCounter(std::string texto, int family) {
-  if (texto.size() < 63) texto.resize(63, ' ');
-  texto.replace(60, 3, Str(family, 3));
-  return texto;
 }
 
 }  // namespace tribolex::shell

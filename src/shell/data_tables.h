@@ -27,10 +27,4 @@ inline constexpr int kOrderPatri = 3;  // family + declarant + wealth key
 // (table_replacement.h).
 Status OpenDataTables(store::WorkAreas& areas, const std::filesystem::path& folder);
 
-// The family-number counter, positions 61-63 of the TEXTO of RENTEXTO
-// record 1: the highest family number handed out (blanks count as 0).
-int FamilyCounterOf(std::string_view texto);
-// `texto`, padded to 63 characters, with the counter set to `family`.
-std::string WithFamilyCounter(std::string texto, int family);
-
 }  // namespace tribolex::shell

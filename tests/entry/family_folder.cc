@@ -10,6 +10,7 @@
 #include "platform/cp850.h"
 #include "platform/key_script.h"
 #include "shell/data_tables.h"
+#include "shell/family_counter.h"
 #include "store/table.h"
 
 namespace tribolex::entry::testing {
