@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/installation.h"
+#include "app/reindex_command.h"
 #include "calc/accumulation.h"
 #include "calc/calcuded.h"
 #include "calc/family_data.h"
@@ -124,6 +126,12 @@ class Office {
   }
   store::Table& lista() { return *lista_; }
   store::Table& renta() { return *renta_; }
+  const fs::path& folder() const { return folder_; }
+  // Closes both tables, for the benchmarks that open the folder themselves.
+  void Close() {
+    lista_.reset();
+    renta_.reset();
+  }
 
  private:
   fs::path folder_;
@@ -199,6 +207,19 @@ void BM_OneJointLiquidation(benchmark::State& state) {
       family.Elements(0).size() + family.Elements(1).size() + family.Elements(2).size());
 }
 BENCHMARK(BM_OneJointLiquidation)->Unit(benchmark::kMicrosecond);
+
+// "Restaurar Indices" over the whole office (100,000 declaration records):
+// every index file rebuilt and every reservation freed, as `tribolex
+// reindex` does it. Runs last: it closes the office's tables.
+void BM_RestoreIndexes(benchmark::State& state) {
+  TheOffice().Close();
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    if (RunReindex({"reindex", TheOffice().folder().string()}, out, err) != 0) std::abort();
+  }
+  state.counters["declaration_records"] = kElements;
+}
+BENCHMARK(BM_RestoreIndexes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tribolex::shell
