@@ -5,17 +5,14 @@ record holds 1234.56 (not 123456).
 
 usage: amounts_pty_test.py PROGRAM
 """
-import json
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 
 import dbfread
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cover_pty_test import ENTER, PGDN, Terminal  # noqa: E402
+from cover_pty_test import ENTER, PGDN, imported_folder, open_family, Terminal  # noqa: E402
 
 FAMILY = {
     "family": 8,
@@ -30,20 +27,10 @@ FAMILY = {
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    folder = tempfile.mkdtemp(prefix="tribolex_amounts_pty_")
-    document = os.path.join(folder, "family.json")
-    with open(document, "w") as out:
-        json.dump(FAMILY, out)
-    subprocess.run([program, "import", folder, document], check=True,
-                   stdout=subprocess.DEVNULL)
+    folder = imported_folder(program, FAMILY, "tribolex_amounts_pty_")
     term = Terminal(program, folder)
     try:
-        term.wait_for("Pulse cualquier tecla")
-        term.send([ENTER])
-        term.wait_for("[1] Preparar Declaraciones")
-        term.send(["1"])
-        term.wait_for("FAMILIA ?")
-        term.send(["8", ENTER])
+        open_family(term, 8)
         term.wait_for("[2] Datos de Renta")
         term.send(["2"])
         term.wait_for("DATOS DE RENTA")

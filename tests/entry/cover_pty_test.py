@@ -4,10 +4,12 @@ the family prompt, leaves it, and finds it again by name.
 
 usage: cover_pty_test.py PROGRAM
 """
+import json
 import os
 import pty
 import select
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -73,6 +75,28 @@ class Terminal:
 
 ENTER = "\r"
 PGDN = "\x1b[6~"
+
+
+def imported_folder(program, family, prefix):
+    """A fresh folder holding `family`, a document of the batch import."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    document = os.path.join(folder, "family.json")
+    with open(document, "w") as out:
+        json.dump(family, out)
+    subprocess.run([program, "import", folder, document], check=True,
+                   stdout=subprocess.DEVNULL)
+    return folder
+
+
+def open_family(term, number):
+    """From the title screen through [1] Preparar Declaraciones to the
+    family prompt, answered with `number`."""
+    term.wait_for("Pulse cualquier tecla")
+    term.send([ENTER])
+    term.wait_for("[1] Preparar Declaraciones")
+    term.send(["1"])
+    term.wait_for("FAMILIA ?")
+    term.send(list(str(number)) + [ENTER])
 
 
 def main():

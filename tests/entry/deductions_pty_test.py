@@ -10,10 +10,9 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from cover_pty_test import ENTER, Terminal  # noqa: E402
+from cover_pty_test import ENTER, imported_folder, open_family, Terminal  # noqa: E402
 
 ESC = "\x1b"
 
@@ -35,21 +34,11 @@ def main():
     program = os.path.abspath(sys.argv[1])
     sample = json.load(open(sys.argv[2]))
     family = sample["family"]
-    folder = tempfile.mkdtemp(prefix="tribolex_deductions_pty_")
-    document = os.path.join(folder, "family.json")
-    with open(document, "w") as out:
-        json.dump(sample, out)
-    subprocess.run([program, "import", folder, document], check=True,
-                   stdout=subprocess.DEVNULL)
+    folder = imported_folder(program, sample, "tribolex_deductions_pty_")
     before = result(program, folder, family)
     term = Terminal(program, folder)
     try:
-        term.wait_for("Pulse cualquier tecla")
-        term.send([ENTER])
-        term.wait_for("[1] Preparar Declaraciones")
-        term.send(["1"])
-        term.wait_for("FAMILIA ?")
-        term.send(list(str(family)) + [ENTER])
+        open_family(term, family)
         term.wait_for("[2] Datos de Renta")
         term.send(["2"])
         term.wait_for("DATOS DE RENTA")
