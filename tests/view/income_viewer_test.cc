@@ -202,6 +202,38 @@ TEST_F(ViewerTest, EmploymentAndCapitalPagesShowTheirSlots) {
   EXPECT_EQ(ScreenText(screens[3], 6, 8, 6), "COMUN ");
 }
 
+TEST_F(ViewerTest, PageMenuMarksThePagesWithData) {
+  // Menu rows: pages 2 to 11 on rows 11 to 20 (column 1), pages 12 to 16 on
+  // rows 11 to 15 and 18 to 21 on rows 16 to 19 (column 38), the summary on
+  // row 20.
+  struct Row {
+    const char* file;
+    int family;
+    bool joint;
+    bool page2;  // children or other relatives on the cover page
+    bool page4;  // real estate
+  };
+  const Row rows[] = {
+      {"family1_single_employee.json", 1, false, false, false},
+      {"family2_couple_two_children.json", 2, true, true, false},
+      {"family4_common_property.json", 4, true, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    Import(Sample(row.file));
+    const std::vector<Screen> screens = View(row.family, row.joint, "<Dump>");
+    ASSERT_FALSE(screens.empty());
+    const Screen& menu = screens[0];
+    auto mark = [&menu](bool on) { return std::string(on ? "->" : "  "); };
+    EXPECT_EQ(ScreenText(menu, 11, 1, 2), mark(row.page2)) << menu[11];
+    EXPECT_EQ(ScreenText(menu, 12, 1, 2), mark(true)) << menu[12];  // employment
+    EXPECT_EQ(ScreenText(menu, 13, 1, 2), mark(row.page4)) << menu[13];
+    EXPECT_EQ(ScreenText(menu, 14, 1, 2), mark(false)) << menu[14];  // no activities
+    EXPECT_EQ(ScreenText(menu, 15, 38, 2), mark(true)) << menu[15];  // page 16
+    EXPECT_EQ(ScreenText(menu, 20, 38, 2), mark(true)) << menu[20];  // summary
+  }
+}
+
 TEST_F(ViewerTest, PromptRefusesAnUnknownPageAndLeaves) {
   Import(Sample("family1_single_employee.json"));
   // "2" is no page; "-" leaves the page prompt, then the declarant prompt.
@@ -269,8 +301,8 @@ TEST_F(ViewerTest, ModulesAndAttributedIncomeShowTheirItems) {
   const std::vector<Place> places = {
       {0, 8, 33, is(6248.22_d), "page 6 line 6: the first module's yield"},
       {1, 21, 67, s(20), "page 6 line 34: activities in objective estimation"},
-      {2, 10, 28, is(1200_d), "page 8 line 8: the entity's real-estate income"},
-      {2, 10, 67, s(16), "page 8 line 8: attributed real-estate income"},
+      {2, 10, 28, is(1200_d), "page 8 line 8: the entity's movable capital, general base"},
+      {2, 10, 67, s(16), "page 8 line 8: attributed movable capital, general base"},
       {3, 10, 67, s(120), "page 9 line 8: international transparency"},
   };
   ExpectPlaces(screens, Expected(10, false), places);
