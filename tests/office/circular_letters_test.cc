@@ -44,6 +44,14 @@ class CircularLettersTest : public ::testing::Test {
 };
 
 TEST_F(CircularLettersTest, WrittenByKeysSavedAndPrintedByDeclarationsAndByInvoices) {
+  // Forty numbered points after the letter make it run onto a second page
+  // at either page length.
+  std::string points;
+  std::vector<std::string> point_lines;
+  for (int i = 1; i <= 40; ++i) {
+    point_lines.push_back("Punto " + std::to_string(i) + ".");
+    points += "<Enter>" + point_lines.back();
+  }
   Utilities("3",
             "AVISO<Enter>+"
             // Typed first, a line to drop at the top.
@@ -57,16 +65,22 @@ TEST_F(CircularLettersTest, WrittenByKeysSavedAndPrintedByDeclarationsAndByInvoi
             // it again; text added at its end.
             "<C-PgDn><Home><Bs><Enter><End> S.L."
             // A page up and down lands on the last line; a line after it.
-            "<PgUp><PgDn><Enter>Madrid, mayo de 2018"
-            "<C-W>+- ");
+            "<PgUp><PgDn><Enter>Madrid, mayo de 2018" +
+                points + "<C-W>+- ");
   auto saved = ReadCircular(f.dir() / "AVISO.TXT");
   ASSERT_TRUE(saved.ok());
-  EXPECT_EQ(*saved, (std::vector<std::string>{
-                        "Estimado cliente,", "", "Le esperamos en la oficina. Traiga sus datos", "",
-                        "Atentamente,", "LA ASESORIA S.L.", "Madrid, mayo de 2018"}));
+  std::vector<std::string> expected = {"Estimado cliente,",
+                                       "",
+                                       "Le esperamos en la oficina. Traiga sus datos",
+                                       "",
+                                       "Atentamente,",
+                                       "LA ASESORIA S.L.",
+                                       "Madrid, mayo de 2018"};
+  expected.insert(expected.end(), point_lines.begin(), point_lines.end());
+  EXPECT_EQ(*saved, expected);
 
   // By declarations: every family, every declarant, any state; no office
-  // header, 66-line pages.
+  // header, 66-line pages: 54 lines a page, 18 taken by page 1's head.
   f.settings().MMEMCABE = "-";
   f.settings().MMEMPAGINA = 66;
   Utilities("6", "AVISO<Enter>-<Enter><Enter>-++ ");
@@ -74,7 +88,7 @@ TEST_F(CircularLettersTest, WrittenByKeysSavedAndPrintedByDeclarationsAndByInvoi
                                     "circular_declarations.txt");
 
   // By invoices 1 to 20 of the working date: 12/2 and 14/1; with the
-  // header, 72-line pages.
+  // header, 72-line pages: 60 lines a page.
   f.settings().MMEMCABE = "+";
   f.settings().MMEMPAGINA = 72;
   Utilities("6", "AVISO<Enter>+1<Enter>20<Enter><Enter><Enter><Enter><Enter> ");
