@@ -1,0 +1,125 @@
+// The direct preparation of one family's filing files from the family menu,
+// driven by keys on the real program.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/batch_commands.h"
+#include "app/installation.h"
+#include "print/ren_validator.h"
+#include "shipped/sample_families.h"
+#include "shipped/shipped_files.h"
+#include "store/table.h"
+#include "support/headless_run.h"
+
+namespace tribolex::print {
+namespace {
+
+namespace fs = std::filesystem;
+using tribolex::testing::RunHeadless;
+
+// The four sample families in a working folder whose parent is the drive
+// root: finished, or with their income returns unfinished (ELEDECLAR
+// blank).
+struct Folder {
+  fs::path root = fs::temp_directory_path() / ("tribolex-direct-" + std::to_string(::getpid()));
+  fs::path dir = root / "RENTA17";
+  explicit Folder(bool finished) {
+    fs::remove_all(root);
+    EXPECT_TRUE(shell::InstallShippedFiles(dir, shipped::ShippedFiles()).ok());
+    EXPECT_TRUE(shell::InstallTemplates(dir).ok());
+    for (const auto& sample : shipped::SampleFamilies()) {
+      std::string json(sample.bytes.begin(), sample.bytes.end());
+      const std::string status = "\"ELEDECLAR\": \"";
+      const size_t at = json.find(status);
+      EXPECT_NE(at, std::string::npos);
+      if (!finished) json[at + status.size()] = ' ';
+      EXPECT_TRUE(shell::ImportFamilyJson(dir, json).ok());
+    }
+    for (int n = 1; finished && n <= 4; ++n) EXPECT_TRUE(shell::FinishFamily(dir, n).ok()) << n;
+  }
+  ~Folder() { fs::remove_all(root); }
+
+  // Field `name` of the record family/digit of LISTA17.
+  std::string Field(int family, int digit, const char* name) const {
+    auto t = store::Table::Open(dir / "LISTA17.DBF");
+    EXPECT_TRUE(t.ok());
+    store::Record r((*t)->schema_ptr());
+    for (uint32_t n = 1; n <= (*t)->record_count(); ++n) {
+      EXPECT_TRUE((*t)->Read(n, &r).ok());
+      if (r.GetNumber("RENTANUM").IntegerPart() == family &&
+          r.GetNumber("DECLANUM").IntegerPart() == digit) {
+        return r.GetText(name);
+      }
+    }
+    return "(none)";
+  }
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Title key, "[1] Preparar Declaraciones", the family, "[8]", then `keys`;
+// afterwards out of the family menu, the family prompt and the program.
+std::string Script(int family, const std::string& keys) {
+  return "x1" + std::to_string(family) + "<Enter>8" + keys + "---+";
+}
+
+TEST(ImprdireTest, AnUnfinishedReturnIsRefused) {
+  Folder folder(false);
+  const auto run = RunHeadless(Script(1, "1<Dump> -"), folder.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ RENTA SIN ACABAR !. Pulse una tecla ..."), std::string::npos)
+      << run.screens[0][23];
+  EXPECT_FALSE(fs::exists(folder.root / "AEAT"));
+}
+
+// A single declarant's own return (family 1) and a couple's joint return
+// (family 2), marked printed or left pending.
+TEST(ImprdireTest, AFinishedFamilyGetsItsFilingFileAndItsMark) {
+  struct Case {
+    int family;
+    char digit;
+    char mark;
+    const char* renimpres;
+  };
+  for (const Case c : {Case{1, '1', '+', "+ "}, Case{2, '0', '+', "+ "}, Case{1, '1', '-', "  "}}) {
+    SCOPED_TRACE(std::to_string(c.family) + c.mark);
+    Folder folder(true);
+    const auto run = RunHeadless(Script(c.family, "1<Dump>+" + std::string(1, c.mark) + "-"),
+                                 folder.dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    ASSERT_FALSE(run.screens.empty());
+    const auto& shown = run.screens[0];
+    EXPECT_NE(shown[5].find("CLASE          IMPRESION"), std::string::npos) << shown[5];
+    EXPECT_NE(shown[7].find("ORDINARIA      PENDIENTE"), std::string::npos) << shown[7];
+    if (c.digit == '0') EXPECT_NE(shown[1].find("/0.- CONJUNTA : "), std::string::npos);
+
+    const std::string name = "10000" + std::to_string(c.family) + "_" + c.digit + ".REN";
+    const fs::path file = folder.root / "AEAT" / "100" / name;
+    ASSERT_TRUE(fs::exists(file));
+    const std::string bytes = ReadAll(file);
+    EXPECT_EQ(testing::ValidateRenFile(bytes), std::vector<std::string>{});
+    auto interren = store::Table::Open(folder.dir / "INTERREN.DBF");
+    ASSERT_TRUE(interren.ok());
+    ASSERT_EQ((*interren)->record_count(), 1u);
+    store::Record r((*interren)->schema_ptr());
+    ASSERT_TRUE((*interren)->Read(1, &r).ok());
+    EXPECT_EQ(r.GetText("TEXTO").substr(0, 22), "\\AEAT\\100\\" + name);
+    EXPECT_EQ(folder.Field(c.family, c.digit - '0', "RENIMPRES"), c.renimpres);
+    EXPECT_EQ(folder.Field(c.family, 0, "CARACTER"), "  ");  // freed on leaving
+  }
+}
+
+}  // namespace
+}  // namespace tribolex::print
