@@ -5,6 +5,15 @@ tribolex_add_test(print_direct_tests
 )
 add_dependencies(print_direct_tests tribolex)
 
+# The persons of the filing file's records.
+tribolex_add_test(print_persons_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ren_persons_test.cc
+    ${CMAKE_CURRENT_LIST_DIR}/ren_validator.cc
+    ${CMAKE_CURRENT_LIST_DIR}/sample_folder.cc
+  LIBS tribolex_app
+)
+
 # The real program in pseudo-terminals (python3-pyte, python3-dbfread): the
 # direct preparation by a new user, and two workstations starting a batch.
 add_test(NAME print_pty_direct_preparation
