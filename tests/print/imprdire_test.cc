@@ -74,14 +74,29 @@ std::string Script(int family, const std::string& keys) {
   return "x1" + std::to_string(family) + "<Enter>8" + keys + "---+";
 }
 
-TEST(ImprdireTest, AnUnfinishedReturnIsRefused) {
-  Folder folder(false);
-  const auto run = RunHeadless(Script(1, "1<Dump> -"), folder.dir.string());
-  EXPECT_EQ(run.exit_status, 0) << run.output;
-  ASSERT_FALSE(run.screens.empty());
-  EXPECT_NE(run.screens[0][23].find("¡ RENTA SIN ACABAR !. Pulse una tecla ..."), std::string::npos)
-      << run.screens[0][23];
-  EXPECT_FALSE(fs::exists(folder.root / "AEAT"));
+// Nothing is prepared or marked when the return is unfinished, when the
+// wealth return is asked for (its files are not part of the program yet)
+// or when the user leaves at "¿ PREPARAR ?".
+TEST(ImprdireTest, RefusalsAndLeavingPrepareNothing) {
+  struct Case {
+    bool finished;
+    const char* keys;
+    const char* shown;  // on the message line
+  };
+  const Case kCases[] = {{false, "1<Dump> -", "¡ RENTA SIN ACABAR !. Pulse una tecla ..."},
+                         {true, "2<Dump> -", "¡ OPCION NO DISPONIBLE TODAVIA ! Pulse una tecla"},
+                         {true, "1-<Dump>-", "DECLARACION   [ ]  [-] Salir / [1] Renta"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    Folder folder(c.finished);
+    const std::string before = folder.Field(1, 1, "RENIMPRES");
+    const auto run = RunHeadless(Script(1, c.keys), folder.dir.string());
+    EXPECT_EQ(run.exit_status, 0) << run.output;
+    ASSERT_FALSE(run.screens.empty());
+    EXPECT_NE(run.screens[0][23].find(c.shown), std::string::npos) << run.screens[0][23];
+    EXPECT_FALSE(fs::exists(folder.root / "AEAT"));
+    EXPECT_EQ(folder.Field(1, 1, "RENIMPRES"), before);
+  }
 }
 
 // A single declarant's own return (family 1) and a couple's joint return
