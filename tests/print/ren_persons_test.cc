@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/liquidate.h"
@@ -41,12 +42,12 @@ struct Return {
   std::string file;
 };
 
-Return Prepare(calc::FamilyData family, char digit) {
+Return Prepare(calc::FamilyData family, char digit, std::string_view mode = "NO") {
   Return r{std::move(family), {}, {}};
   const std::string own = calc::OwnDeclarants(r.family);
   const calc::ReturnScope scope =
       digit == '0' ? calc::ReturnScope::Joint(own) : calc::ReturnScope::Individual(own, digit);
-  calc::Liquidate(scope, r.family, r.liq);
+  calc::Liquidate(scope, r.family, r.liq, mode);
   r.file = BuildRenFile(kEnvelope, DeclarationOf(r.family, digit, r.liq));
   const auto faults = ValidateRenFile(r.file);
   EXPECT_TRUE(faults.empty()) << faults.front();
@@ -205,7 +206,8 @@ TEST(RenPersonsTest, PendingAmountsAreAppliedOldestYearFirst) {
               {{7, "1200.00"}, {23, "1000.00"}, {24, "500.00"}, {27, "300.00"}, {28, "200.00"}}));
   renta.push_back(Element(like, 1, "J1", At({{1, "PLAN DE PENSIONES"}}),
                           {{1, "1000.00"}, {2, "500.00"}, {3, "400.00"}}));
-  const Return r = Prepare(calc::FamilyData(sample.lista(), std::move(renta)), '1');
+  // Computed with each reduction itemised, as the direct preparation does.
+  const Return r = Prepare(calc::FamilyData(sample.lista(), std::move(renta)), '1', "SI");
   const auto& L = r.liq.A_LIQUI;
   struct Block {
     const char* code;
@@ -221,9 +223,7 @@ TEST(RenPersonsTest, PendingAmountsAreAppliedOldestYearFirst) {
       {"30000", 171, Decimal::FromInt(500), Decimal::FromInt(400), plans.Allocated(1, 1)}};
   for (const Block& b : kBlocks) {
     SCOPED_TRACE(b.code);
-    // The balances were offset; the pension excesses (whose reduction
-    // goes as a lump sum here) only stand at their boxes.
-    if (std::string(b.code) != "30000") ASSERT_GT(b.applied, Decimal());
+    ASSERT_GT(b.applied, Decimal());  // something was applied
     EXPECT_EQ(RecordField(r.file, b.code, b.at - 1, 1), "2");
     EXPECT_EQ(Field(r.file, b.code, b.at), b.oldest);
     const Decimal first = Field(r.file, b.code, b.at + 13);
