@@ -25,11 +25,11 @@ using tribolex::testing::RunHeadless;
 
 // The four sample families in a working folder whose parent is the drive
 // root: finished, or with their income returns unfinished (ELEDECLAR
-// blank).
+// blank); `separate` has the couple of family 2 file separately.
 struct Folder {
   fs::path root = fs::temp_directory_path() / ("tribolex-direct-" + std::to_string(::getpid()));
   fs::path dir = root / "RENTA17";
-  explicit Folder(bool finished) {
+  explicit Folder(bool finished, bool separate = false) {
     fs::remove_all(root);
     EXPECT_TRUE(shell::InstallShippedFiles(dir, shipped::ShippedFiles()).ok());
     EXPECT_TRUE(shell::InstallTemplates(dir).ok());
@@ -39,6 +39,7 @@ struct Folder {
       const size_t at = json.find(status);
       EXPECT_NE(at, std::string::npos);
       if (!finished) json[at + status.size()] = ' ';
+      if (separate && json.find("{\"family\": 2,") == 0) json[at + status.size()] = 'S';
       EXPECT_TRUE(shell::ImportFamilyJson(dir, json).ok());
     }
     for (int n = 1; finished && n <= 4; ++n) EXPECT_TRUE(shell::FinishFamily(dir, n).ok()) << n;
@@ -99,18 +100,21 @@ TEST(ImprdireTest, RefusalsAndLeavingPrepareNothing) {
   }
 }
 
-// A single declarant's own return (family 1) and a couple's joint return
-// (family 2), marked printed or left pending.
-TEST(ImprdireTest, AFinishedFamilyGetsItsFilingFileAndItsMark) {
+// A single declarant's own return (family 1), a couple's joint return
+// (family 2) and the same couple's separate returns, marked printed or left
+// pending.
+TEST(ImprdireTest, AFinishedFamilyGetsItsFilingFilesAndItsMarks) {
   struct Case {
     int family;
-    char digit;
+    bool separate;
+    const char* digits;  // the returns prepared
     char mark;
     const char* renimpres;
   };
-  for (const Case c : {Case{1, '1', '+', "+ "}, Case{2, '0', '+', "+ "}, Case{1, '1', '-', "  "}}) {
-    SCOPED_TRACE(std::to_string(c.family) + c.mark);
-    Folder folder(true);
+  for (const Case c : {Case{1, false, "1", '+', "+ "}, Case{2, false, "0", '+', "+ "},
+                       Case{2, true, "12", '+', "+ "}, Case{1, false, "1", '-', "  "}}) {
+    SCOPED_TRACE(std::to_string(c.family) + c.digits + c.mark);
+    Folder folder(true, c.separate);
     const auto run = RunHeadless(Script(c.family, "1<Dump>+" + std::string(1, c.mark) + "-"),
                                  folder.dir.string());
     EXPECT_EQ(run.exit_status, 0) << run.output;
@@ -118,20 +122,25 @@ TEST(ImprdireTest, AFinishedFamilyGetsItsFilingFileAndItsMark) {
     const auto& shown = run.screens[0];
     EXPECT_NE(shown[5].find("CLASE          IMPRESION"), std::string::npos) << shown[5];
     EXPECT_NE(shown[7].find("ORDINARIA      PENDIENTE"), std::string::npos) << shown[7];
-    if (c.digit == '0') EXPECT_NE(shown[1].find("/0.- CONJUNTA : "), std::string::npos);
+    if (c.digits == std::string("0")) {
+      EXPECT_NE(shown[1].find("/0.- CONJUNTA : "), std::string::npos);
+    }
+    if (c.separate) EXPECT_NE(shown[8].find("2.- SANCHEZ GIL, ELENA"), std::string::npos);
 
-    const std::string name = "10000" + std::to_string(c.family) + "_" + c.digit + ".REN";
-    const fs::path file = folder.root / "AEAT" / "100" / name;
-    ASSERT_TRUE(fs::exists(file));
-    const std::string bytes = ReadAll(file);
-    EXPECT_EQ(testing::ValidateRenFile(bytes), std::vector<std::string>{});
     auto interren = store::Table::Open(folder.dir / "INTERREN.DBF");
     ASSERT_TRUE(interren.ok());
-    ASSERT_EQ((*interren)->record_count(), 1u);
+    ASSERT_EQ((*interren)->record_count(), std::string(c.digits).size());
     store::Record r((*interren)->schema_ptr());
-    ASSERT_TRUE((*interren)->Read(1, &r).ok());
-    EXPECT_EQ(r.GetText("TEXTO").substr(0, 22), "\\AEAT\\100\\" + name);
-    EXPECT_EQ(folder.Field(c.family, c.digit - '0', "RENIMPRES"), c.renimpres);
+    for (size_t i = 0; c.digits[i] != 0; ++i) {
+      const char digit = c.digits[i];
+      const std::string name = "10000" + std::to_string(c.family) + "_" + digit + ".REN";
+      const fs::path file = folder.root / "AEAT" / "100" / name;
+      ASSERT_TRUE(fs::exists(file)) << name;
+      EXPECT_EQ(testing::ValidateRenFile(ReadAll(file)), std::vector<std::string>{});
+      ASSERT_TRUE((*interren)->Read(static_cast<uint32_t>(i) + 1, &r).ok());
+      EXPECT_EQ(r.GetText("TEXTO").substr(0, 22), "\\AEAT\\100\\" + name);
+      EXPECT_EQ(folder.Field(c.family, digit - '0', "RENIMPRES"), c.renimpres);
+    }
     EXPECT_EQ(folder.Field(c.family, 0, "CARACTER"), "  ");  // freed on leaving
   }
 }
