@@ -3,4 +3,5 @@
 list(APPEND PRINT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/paper_form.cc
   ${CMAKE_CURRENT_LIST_DIR}/paper_pages.cc
+  ${CMAKE_CURRENT_LIST_DIR}/imprcont.cc
 )

@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "print/ren_validator.h"
 #include "app/batch_commands.h"
 #include "app/installation.h"
+#include "print/ren_validator.h"
+#include "shell/settings_file.h"
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
@@ -152,6 +155,99 @@ TEST(EntraimpTest, AnAgencyFolderThatCannotBeWrittenStopsTheBatchUnmarked) {
   EXPECT_EQ(run.exit_status, 0);
   ASSERT_FALSE(run.screens.empty());
   EXPECT_NE(run.screens[0][23].find("¡ NO SE PUEDE ESCRIBIR EN \\AEAT\\100\\ !"), std::string::npos)
+      << run.screens[0][23];
+  EXPECT_EQ(office.Marks(), before);
+}
+
+// The continuous forms go to the file PRINTER.OUT of the folder (or to
+// `port` when given), with the readiness test on.
+fs::path UsePrinterFile(const Office& office, const std::string& port = "") {
+  shell::Settings settings;
+  settings.MMEMPUERTO = port.empty() ? (office.dir / "PRINTER.OUT").string() : port;
+  settings.MMEMIMPRE = "+";
+  EXPECT_TRUE(shell::SaveSettings(office.dir / "RENMEMOR.MEM", settings).ok());
+  return settings.MMEMPUERTO;
+}
+
+// The alignment test of a batch: page length 72, the identification and a
+// "." at column 60 on the next line.
+std::string AlignmentTest(const std::string& ident) {
+  return "\x1b"
+         "CH" +
+         ident + "\r\n" + std::string(59, ' ') + ".\r";
+}
+
+TEST(EntraimpTest, AContinuousFormBatchPrintsTheAlignmentTestThePagesAndTheSecondDeadline) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Option 3, family 1 alone, every declaration, block 1, print; the
+  // alignment refused once then accepted; the second-deadline pass with
+  // its own alignment; marked printed; out.
+  const auto run =
+      RunHeadless("x231<Enter>1<Enter><Enter><Enter><Enter>-+ ++--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  const std::string printed = ReadAll(printer);
+  const std::string align = AlignmentTest("  1/ 1");
+  ASSERT_EQ(printed.rfind(align + align, 0), 0u) << printed.substr(0, 200);
+  const size_t second = printed.find('\x1b', 2 * align.size());
+  ASSERT_NE(second, std::string::npos);
+  const std::string pages = printed.substr(2 * align.size(), second - 2 * align.size());
+  const fs::path golden =
+      fs::path(TRIBOLEX_SOURCE_DIR) / "tests/print/golden/paper_batch_family1.txt";
+  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << pages;
+  }
+  // The fifteen pages of the first block, one sheet each.
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 15);
+  EXPECT_EQ(pages, ReadAll(golden));
+  // The second-deadline document: aligned again, one sheet naming the
+  // tax office, the first payment (60 % of 329.64) and the second.
+  const std::string document = printed.substr(second);
+  ASSERT_EQ(document.rfind(align, 0), 0u);
+  EXPECT_EQ(std::count(document.begin(), document.end(), '\f'), 1);
+  for (const char* shown : {"MADRID-RETIRO", "     329.64", "     197.78", "     131.86"}) {
+    EXPECT_NE(document.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(office.Marks().at("1/1").second, "+ ");
+}
+
+TEST(EntraimpTest, AContinuousFormBatchMarksOnlyTheQuantityPrinted) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Families 5 to 12, three of them.
+  const auto run =
+      RunHeadless("x225<Enter>12<Enter>3<Enter><Enter><Enter>++--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  const auto marks = office.Marks();
+  for (int n = 5; n <= 12; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(marks.at(std::to_string(n) + "/" + Filed(n)).second, n <= 7 ? "+ " : "- ");
+    EXPECT_EQ(marks.at(std::to_string(n) + "/0").first, "  ");
+  }
+  const std::string printed = ReadAll(printer);
+  // One alignment test for the whole batch; each declaration's sheets
+  // begin with its identification.
+  EXPECT_EQ(printed.rfind(AlignmentTest("  5/ 1"), 0), 0u);
+  EXPECT_EQ(printed.find("\x1b"), printed.rfind("\x1b"));
+  // After each declaration's last page two sheets more are fed.
+  for (const char* ident : {"\f\f\f  6/ 0\r\n", "\f\f\f  7/ 1\r\n"}) {
+    EXPECT_NE(printed.find(ident), std::string::npos) << ident;
+  }
+  EXPECT_EQ(printed.substr(printed.size() - 3), "\f\f\f");
+  EXPECT_EQ(printed.find("  8/ "), std::string::npos);
+}
+
+TEST(EntraimpTest, APrinterThatIsNotReadyEndsTheBatchWithNothingMarkedPrinted) {
+  Office office;
+  UsePrinterFile(office, (office.dir / "no-such-folder" / "printer").string());
+  const auto before = office.Marks();
+  // Family 1; at the printer check "-" gives up; the marking is still asked.
+  const auto run =
+      RunHeadless("x221<Enter>1<Enter><Enter><Enter><Enter><Dump>-+--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"),
+            std::string::npos)
       << run.screens[0][23];
   EXPECT_EQ(office.Marks(), before);
 }
