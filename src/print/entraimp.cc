@@ -9,6 +9,9 @@
 #include "print/filing_batch.h"
 #include "print/filing_run.h"
 #include "print/imprcont.h"
+#include "print/imprcuad.h"
+#include "shell/family_lock.h"
+#include "shell/family_select.h"
 #include "shell/field_routines.h"
 #include "shell/program.h"
 #include "shell/prompts.h"
@@ -325,6 +328,29 @@ void Batch(Program& p, const BatchOption& o) {
   }
 }
 
+// Option 1: booklets, one family after another until "-" (or "+") at the
+// family prompt. Each family chosen is released again when done.
+void Booklets(Program& p) {
+  shell::RunState& run = p.run();
+  run.MMENSAJE = "ELIJA DECLARACION A IMPRIMIR";
+  while (true) {
+    shell::MenuBackground(p, " 2.1.- IMPRIMIR CUADERNILLO C.H.H. \"CASTELLANA\" ");
+    const std::string chosen = shell::F_RENTA(p.screen, p.areas);
+    if (chosen == "-" || chosen == "+") break;
+    const int family = run.MNUMERO;
+    const std::string done = p.areas.Select(shell::kSlotLista).Get().GetText("ELEDECLAR");
+    if (done == "I" || done == "S" || done == "C") {
+      run.MMENSAJE.clear();
+      IMPRCUAD(p);
+    } else {
+      p.screen.Beep();
+      run.MMENSAJE = " ¡ RENTA INACABADA !      "_cp850;
+    }
+    (void)shell::ReleaseFamily(p.areas, family, run.MREGISLIS);
+  }
+  run.MMENSAJE.clear();
+}
+
 // Option 8: true when the program is to end with exit status 2.
 bool HandOverToPdf(Program& p) {
   Screen& s = p.screen;
@@ -364,6 +390,9 @@ void ENTRAIMP(Program& p) {
     ShowMenu(p);
     if (!shell::F_OPCION(p.screen, "12345678-")) return;
     switch (p.run().MOPCION[0]) {
+      case '1':
+        Booklets(p);
+        break;
       case '2':
       case '3':
       case '4':

@@ -4,7 +4,8 @@
 
 namespace tribolex::print {
 
-// "[2] Imprimir Rentas": the income-tax printing menu. Options 2 to 5 print a batch of
+// "[2] Imprimir Rentas": the income-tax printing menu. Option 1 prints
+// one family's return as a booklet; options 2 to 5 print a batch of
 // families on the continuous forms (ordinary or simplified, the pages of
 // the block settings); options 6 and 7 prepare the filing files of a batch
 // (for the agency's Internet filing, and for the white-paper PDF

@@ -4,4 +4,5 @@ list(APPEND PRINT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/paper_form.cc
   ${CMAKE_CURRENT_LIST_DIR}/paper_pages.cc
   ${CMAKE_CURRENT_LIST_DIR}/imprcont.cc
+  ${CMAKE_CURRENT_LIST_DIR}/imprcuad.cc
 )

@@ -252,6 +252,61 @@ TEST(EntraimpTest, APrinterThatIsNotReadyEndsTheBatchWithNothingMarkedPrinted) {
   EXPECT_EQ(office.Marks(), before);
 }
 
+TEST(EntraimpTest, ABookletPrintsTheChosenPagesAndMarksTheDeclaration) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Option 1, family 1, declarant 1: the page menu; page 1 and the payment
+  // document, each after its alignment test; "-" and marked printed; then
+  // out of the declarant and family prompts and the menus.
+  const auto run = RunHeadless("x211<Enter>1<Dump>1<Enter>+D<Enter>+-+----+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  const auto& menu = run.screens[0];
+  EXPECT_NE(menu[3].find("2.1.- IMPRIMIR CUADERNILLO"), std::string::npos) << menu[3];
+  // Pages 1 and 2 hold data, page 3 none; the return is paid in two parts.
+  EXPECT_EQ(menu[11].substr(1, 6), "-> 1  ") << menu[11];
+  EXPECT_EQ(menu[12].substr(1, 6), "-> 2  ") << menu[12];
+  EXPECT_EQ(menu[13].substr(1, 6), "   3  ") << menu[13];
+  EXPECT_NE(menu[18].find("->[D ] Documento de Ingreso"), std::string::npos) << menu[18];
+  EXPECT_NE(menu[19].find("->[S ] Segundo Plazo"), std::string::npos) << menu[19];
+
+  const std::string printed = ReadAll(printer);
+  const std::string align =
+      "\x1b"
+      "CH  1/ 1\x1b"
+      "8\r\r\n" +
+      std::string(59, ' ') + ".\r";
+  ASSERT_EQ(printed.rfind(align, 0), 0u) << printed.substr(0, 100);
+  const size_t second = printed.find(align, align.size());
+  ASSERT_NE(second, std::string::npos);
+  // Page 1 (the identity number at 11,6), then the document (the result
+  // at 28,62).
+  const std::string page1 = printed.substr(align.size(), second - align.size());
+  EXPECT_NE(page1.find("\r\n     50712345J\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(page1.begin(), page1.end(), '\f'), 1);
+  const std::string document = printed.substr(second + align.size());
+  EXPECT_NE(document.find(std::string(61, ' ') + "     329.64\r\n"), std::string::npos);
+  EXPECT_EQ(office.Marks().at("1/1"), std::make_pair(std::string("  "), std::string("+ ")));
+}
+
+TEST(EntraimpTest, ABookletOfAnUnfinishedReturnIsRefused) {
+  Office office;
+  UsePrinterFile(office);
+  const auto samples = shipped::SampleFamilies();
+  std::string json(samples[0].bytes.begin(), samples[0].bytes.end());
+  json.replace(0, std::string("{\"family\": 1,").size(), "{\"family\": 53,");
+  const std::string finished = "\"ELEDECLAR\": \"I\"";
+  json.replace(json.find(finished), finished.size(), "\"ELEDECLAR\": \" \"");
+  ASSERT_TRUE(shell::ImportFamilyJson(office.dir, json).ok());
+  const auto run = RunHeadless("x2153<Enter><Dump>---+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ RENTA INACABADA !"), std::string::npos)
+      << run.screens[0][23];
+  // The family is free again.
+  EXPECT_EQ(office.Marks().at("53/0").first, "  ");
+}
+
 TEST(EntraimpTest, OptionEightEndsTheProgramWithStatusTwo) {
   Office office;
   const auto run = RunHeadless("x28<Enter>", office.dir.string());
