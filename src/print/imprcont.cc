@@ -46,10 +46,15 @@ bool AlignPrinter(shell::Program& p, PaperRun& run, const std::string& ident) {
           "\x1b"
           "8\r";
     test += "\r\n" + std::string(59, ' ') + ".\r";
-    const bool sent = run.port.Write(test).ok();
+    if (!run.port.Write(test).ok()) {
+      shell::ShowFailure(s, "ERROR DE IMPRESORA");
+      return false;
+    }
     const bool yes = shell::AskOption(
         s, "¿ CORRECTO ?  [ ]  [+] Sí / [-] No  AJUSTE DE IMPRESION"_cp850, 18, "+-");
-    run.MAJUSTE = yes && sent && run.port.Ready() ? '+' : '-';
+    // A printer that went away meanwhile is waited for, or given up.
+    if (!run.port.Ready() && !shell::PrinterReady(s, run.port)) return false;
+    run.MAJUSTE = yes ? '+' : '-';
   }
   return true;
 }
@@ -84,7 +89,11 @@ Printed IMPRCONT(shell::Program& p, PaperRun& run, const PaperDeclaration& d,
     s.ClearMessage();
     s.Say(23, 4, "IMPRIMIENDO " + (run.booklet ? BookletRequest(code) : code + " " + name));
     // The booklet's second-deadline sheet has its identification further right.
-    const std::string page_ident = run.booklet && code == "S " ? "  " + ident : ident;
+    std::string page_ident = ident;
+    if (run.booklet && code == "S ") page_ident = "  " + ident;
+    if (run.booklet && code != "S " && d.MCLASE == 'S' && p.settings().MMEMHACI == "+") {
+      page_ident = "CODIGO : " + p.run().MCODIGO;
+    }
     if (!AlignPrinter(p, run, page_ident)) return Printed::kStopped;
     std::vector<PaperForm::Field> heading = {{0, 0, page_ident}};
     const int page = static_cast<int>(pages::WholeNumber(code));

@@ -38,16 +38,19 @@ struct PaperDeclaration {
 // (when MMEMIMPRE is "+"), sends Esc "C" "H" (72-line page), the
 // identification line `ident` and on the next line "." at column 60 with a
 // carriage return, and asks "¿ CORRECTO ?". False when the user gave up at
-// the printer check.
+// the printer check (made again after the answer when the port is no
+// longer ready) or the port refused the bytes (said on row 23).
 bool AlignPrinter(shell::Program& p, PaperRun& run, const std::string& ident);
 
 // IMPRCONT on paper: computes the return (calc::Liquidate into
 // p.liquidation) and prints each page of MMENUCONT (two-character codes)
 // after the alignment test, "IMPRIMIENDO " + code + " " + MNOMBREVIS on
 // row 23 (the booklet names the page: "PAGINA " + code, "DOCUMENTO
-// INGRESO", "SEGUNDO PLAZO", and moves the identification of the
-// second-deadline sheet two columns right). Every sheet starts with the family number and digit;
-// pages "2 " to "16" also carry the identity number and name on their row 3
+// INGRESO", "SEGUNDO PLAZO", moves the identification of the
+// second-deadline sheet two columns right, and with MMEMHACI "+" identifies
+// the other sheets of a simplified return by "CODIGO : " + MCODIGO). Every sheet starts with the
+// family number and digit; pages "2 " to "16" also carry the identity number and name on their row
+// 3
 // (`id_row`, row 2 on the booklet's simplified form). A list that is the
 // second-deadline document alone skips a declaration without one (CUOTA
 // 0 or less, or FRACCIONAR "-"). `extra_feeds` sheets are fed after the
