@@ -1,5 +1,7 @@
 #include "print/ren_pages.h"
 
+#include "calc/liquidate.h"
+
 namespace tribolex::print::pages {
 
 std::string Trim(std::string s) {
@@ -60,6 +62,23 @@ char Context::ComplementaryMark() const {
     if (any != ' ') return any;
   }
   return ' ';
+}
+
+std::string Context::Relationship(int pos) const {
+  if (pos < 1) return "0";
+  if (!joint()) return "2";
+  const std::string own = d.data != nullptr ? calc::OwnDeclarants(*d.data) : "";
+  if (pos > static_cast<int>(own.size())) return "0";
+  return std::to_string(own[static_cast<size_t>(pos - 1)] - '0' + 1);
+}
+
+Date DayOfYear(Decimal day) {
+  const Date start{2016, 12, 31};
+  return Date::FromDayNumber(start.DayNumber() + 1 + day.IntegerPart());
+}
+
+Decimal PersonValue(const calc::PerDeclarant<Decimal>& a, int pos) {
+  return pos >= 1 && pos <= a.size() ? a[pos] : Decimal();
 }
 
 void Complementary(const Context& c, std::string& out) {

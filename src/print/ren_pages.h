@@ -43,7 +43,17 @@ struct Context {
   // The first non-blank character 33 of the declarant's "DC" elements, else
   // of any of the family's; blank when none.
   char ComplementaryMark() const;
+  // The relationship digit of the person at position `pos` (1-based, in the
+  // liquidation's declarant order) of a base-reduction block: "0" none,
+  // "2" the declarant of an individual return, else the digit + 1.
+  std::string Relationship(int pos) const;
 };
+
+// A day counted from the start of the tax year, as the items store dates.
+Date DayOfYear(Decimal day);
+
+// Element `pos` of a per-declarant array of the liquidation; 0 when none.
+Decimal PersonValue(const calc::PerDeclarant<Decimal>& a, int pos);
 
 std::string Trim(std::string s);
 // An identity number trimmed and padded on the left with zeros to 9; blank
@@ -79,6 +89,9 @@ void BusinessIncentives(const Context& c, std::string& out);
 // Page 20: the regional deductions of the family's region (23000 to
 // 27000) and the landlords of a regional rent deduction (28000).
 void RegionalDeductions(const Context& c, std::string& out);
+// The amounts of earlier years still pending: negative balances and bases
+// (29000, 31000) and excess contributions not yet reduced (30000, 31000).
+void PendingAmounts(const Context& c, std::string& out);
 // Page 5: business income in objective estimation (07000).
 void ObjectiveBusiness(const Context& c, std::string& out);
 // Page 6: farming income in objective estimation (08000).

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +19,7 @@
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 
 namespace tribolex::print {
@@ -192,14 +192,9 @@ TEST(EntraimpTest, AContinuousFormBatchPrintsTheAlignmentTestThePagesAndTheSecon
   const size_t second = printed.find('\x1b', 2 * align.size());
   ASSERT_NE(second, std::string::npos);
   const std::string pages = printed.substr(2 * align.size(), second - 2 * align.size());
-  const fs::path golden =
-      fs::path(TRIBOLEX_SOURCE_DIR) / "tests/print/golden/paper_batch_family1.txt";
-  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << pages;
-  }
   // The fifteen pages of the first block, one sheet each.
   EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 15);
-  EXPECT_EQ(pages, ReadAll(golden));
+  ::tribolex::testing::ExpectGolden(pages, "tests/print/golden", "paper_batch_family1.txt");
   // The second-deadline document: aligned again, one sheet naming the
   // tax office, the first payment (60 % of 329.64) and the second.
   const std::string document = printed.substr(second);

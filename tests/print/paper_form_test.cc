@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +13,7 @@
 #include "print/exchange_record.h"
 #include "print/ren_file.h"
 #include "sample_folder.h"
+#include "support/golden.h"
 
 namespace tribolex::print {
 namespace {
@@ -156,13 +153,6 @@ TEST(PaperFormTest, EachSheetIsAPrintedPageWithTheHeading) {
   EXPECT_EQ(PaperForm({{0, 0, "  7/ 1"}}).Bytes(), "  7/ 1\r\n\f");
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every page of the ordinary form of sample `number`, declaration `digit`,
 // as the printer gets it (each page after a line naming it, for review).
 std::string AllPages(int number, char digit) {
@@ -183,8 +173,7 @@ std::string AllPages(int number, char digit) {
   return out;
 }
 
-// The golden files hold the printer's bytes; TRIBOLEX_UPDATE_GOLDEN=1
-// rewrites them from the program's output for review.
+// The golden files hold the printer's bytes.
 TEST(PaperFormTest, TheOrdinaryFormOfSampleReturnsMatchesItsGoldenFile) {
   struct Row {
     int family;
@@ -193,16 +182,13 @@ TEST(PaperFormTest, TheOrdinaryFormOfSampleReturnsMatchesItsGoldenFile) {
   };
   const Row rows[] = {
       {1, '1', "paper_family1_pages.txt"},  // an employee who pays
+      {2, '0', "paper_family2_pages.txt"},  // a couple's joint return with two children
       {4, '0', "paper_family4_pages.txt"},  // a joint return of common property
   };
   for (const Row& row : rows) {
-    const std::filesystem::path golden =
-        std::filesystem::path(TRIBOLEX_SOURCE_DIR) / "tests/print/golden" / row.golden;
-    const std::string actual = AllPages(row.family, row.digit);
-    if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(golden, std::ios::binary) << actual;
-    }
-    EXPECT_EQ(actual, ReadFile(golden)) << row.golden;
+    SCOPED_TRACE(row.golden);
+    ::tribolex::testing::ExpectGolden(AllPages(row.family, row.digit), "tests/print/golden",
+                                      row.golden);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/data_tables.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
 #include "support/temp_folder.h"
@@ -363,19 +364,6 @@ TEST_F(ViewerTest, FamilyWithoutElementsPrintsOnlyThePagesOfItsBasesAndTax) {
   EXPECT_EQ(pages, (std::vector<std::string>{"1\n", "12", "13", "14", "15", "16"}));
 }
 
-// VISRENTA.TXT of a print request against its golden file (Windows code
-// page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
-// golden file from the program's output for review.
-void ExpectGolden(const std::filesystem::path& written, const std::string& golden_name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(TRIBOLEX_SOURCE_DIR) / "tests/view/golden" / golden_name;
-  const std::string actual = ReadFile(written);
-  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << actual;
-  }
-  EXPECT_EQ(actual, ReadFile(golden)) << golden_name;
-}
-
 TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
   struct Row {
     const char* file;
@@ -399,7 +387,9 @@ TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
     ASSERT_FALSE(screens.empty());
     // Back at the prompt, still in printer mode.
     EXPECT_NE(screens[0][23].find("[+ ] Por Pantalla"), std::string::npos) << screens[0][23];
-    ExpectGolden(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT", row.golden);
+    ::tribolex::testing::ExpectGolden(
+        ReadFile(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT"),
+        "tests/view/golden", row.golden);
   }
 }
 
@@ -430,7 +420,9 @@ TEST_F(ViewerTest, LongPagesBreakInTheTextFileAtThePageLength) {
     ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
     // Page 20 (95 label lines) alone: two sheets under the same heading.
     View(11, false, "+20<Dump>----");
-    ExpectGolden(written, "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
+    ::tribolex::testing::ExpectGolden(
+        ReadFile(written), "tests/view/golden",
+        "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
     const auto page20 = Sheets(ReadFile(written));
     ASSERT_EQ(page20.size(), 2u);
     EXPECT_EQ(page20[0].size(), static_cast<size_t>(MLONG));  // heading, lines, rule
