@@ -41,7 +41,7 @@ void Address(ExchangeRecord& r, const store::Record& fam) {
   const std::string number = Trim(fam.GetText("NUMERVIA"));
   r.Text(fam.GetText("CODIGVIA"), 5);
   r.Zeros(5);
-  r.Text(fam.GetText("NOMBRVIA"), 50);
+  r.Text(fam.GetText("NOMBRVIA"), 50, {14, 3});
   const auto value = Decimal::Parse(number);
   if (value && value->IntegerPart() > 0) {
     r.Code("NUM", 3);
@@ -67,18 +67,18 @@ void Address(ExchangeRecord& r, const store::Record& fam) {
   const char q = number.size() >= 2 ? number[number.size() - 2] : ' ';
   r.Code(q == 'B' ? "BIS" : q == 'D' ? "DUP" : q == 'M' ? "MOD" : q == 'A' ? "ANT" : "", 3);
   r.Blanks(6);
-  r.Text(fam.GetText("ESCALVIA"), 3);
-  r.Text(fam.GetText("PISOVIA"), 3);
-  r.Text(fam.GetText("PUERTVIA"), 3);
+  r.Text(fam.GetText("ESCALVIA"), 3, {14, 34});
+  r.Text(fam.GetText("PISOVIA"), 3, {14, 38});
+  r.Text(fam.GetText("PUERTVIA"), 3, {14, 42});
   r.Blanks(70);
   const std::string postal = Trim(fam.GetText("CODIGPOS"));
   const auto postal_value = Decimal::Parse(postal);
-  r.Number(postal_value ? postal_value->IntegerPart() : 0, 5);
+  r.Number(postal_value ? postal_value->IntegerPart() : 0, 5, {15, 40});
   r.Zeros(5);
-  r.Text(fam.GetText("MUNIC").substr(0, 17), 30);
+  r.Text(fam.GetText("MUNIC").substr(0, 17), 30, {15, 3});
   const auto province = Decimal::Parse(postal.substr(0, 2));
-  r.Number(province ? province->IntegerPart() : 0, 2);
-  r.Text(fam.GetText("PROVI").substr(0, 13), 20);
+  r.Number(province ? province->IntegerPart() : 0, 2, {15, 37});
+  r.Text(fam.GetText("PROVI").substr(0, 13), 20, {15, 21});
   r.Blanks(192);
 }
 
@@ -112,14 +112,14 @@ void ForeignAddress(ExchangeRecord& r, const store::Record& fam, const std::stri
 std::string Identification(const Context& c) {
   const store::Record& fam = c.family;
   const store::Record& self = c.self;
-  ExchangeRecord r("01000");
+  ExchangeRecord r("01000", ' ', c.paper);
   const Decimal r2 = c.R2();
   char type = 'D';
   if (r2 > Decimal()) type = c.has_bank() ? 'U' : 'I';
   if (r2.IsZero()) type = 'N';
   if (r2 < Decimal() && c.fraccionar() == "-") type = 'R';
   r.Code(std::string(1, type), 1);
-  r.Code(PaddedNif(self.GetText("DECLADNI")), 9);
+  r.Code(PaddedNif(self.GetText("DECLADNI")), 9, {11, 6});
   r.Text(self.GetText("DECLANOM"), 80);
   r.Code("20170A", 6);
   r.Code(self.GetText("DECLASEX") == "1" ? "H" : "M", 1);
@@ -155,7 +155,7 @@ std::string Identification(const Context& c) {
   r.Blanks(9);
   r.Blanks(20);
   const bool has_spouse = !Trim(self.GetText("CONYUCLA")).empty();
-  r.Code(PaddedNif(self.GetText("CONYUDNI")), 9);
+  r.Code(PaddedNif(self.GetText("CONYUDNI")), 9, {21, 6});
   r.Text(self.GetText("CONYUNOM"), 80, true);
   r.Code(!has_spouse ? " " : self.GetText("CONYUSEX") == "1" ? "H" : "M", 1);
   if (has_spouse) {
@@ -182,8 +182,8 @@ std::string Identification(const Context& c) {
   r.Blanks(2);
   r.Code(std::string(1, IdentityType(self.GetText("CONYUDNI"))), 1);
   r.Blanks(12);
-  r.Code(PaddedNif(fam.GetText("REPRESDNI")), 9);
-  r.Text(fam.GetText("REPRESNOM"), 32);
+  r.Code(PaddedNif(fam.GetText("REPRESDNI")), 9, {59, 3});
+  r.Text(fam.GetText("REPRESNOM"), 32, {59, 19});
   const Date period = fam.GetDate("PERIODO");
   if (!period.IsEmpty() && period < Date{2017, 12, 31}) {
     r.DateField(period);
@@ -193,8 +193,9 @@ std::string Identification(const Context& c) {
   // The option is the return's own: a spouse's individual file of a family
   // that files jointly is still an individual return.
   r.Code(c.joint() ? "2" : "1", 1);
+  r.PaperOnly("X", c.joint() ? Place{29, 73} : Place{29, 64});
   const store::Record& region = c.d.digit == '2' ? self : fam;
-  r.Number(region.GetNumber("COMUNIDAD"), 2);
+  r.Number(region.GetNumber("COMUNIDAD"), 2, {48, 33});
   r.Zeros(13);
   r.Blanks(634);
   return r.Close();
@@ -205,7 +206,7 @@ std::string Identification(const Context& c) {
 // the returns of the couple and of the two spouses.
 std::string Descendants(const Context& c) {
   const store::Record& fam = c.family;
-  ExchangeRecord r("02000");
+  ExchangeRecord r("02000", ' ', c.paper);
   const bool listed = c.d.digit <= '2';
   const bool spouse = !Trim(fam.GetText("CONYUCLA")).empty();
   auto field = [&](const char* who, int n, const char* suffix) {
@@ -234,11 +235,13 @@ std::string Descendants(const Context& c) {
     const std::string fam_code = field(p.who, p.n, "FAM");
     const bool unmarried_parents =
         fam_code == "3" || fam_code == "4" || fam_code == "6" || fam_code == "7";
-    r.Code(PaddedNif(field(p.who, p.n, "DNI")), 9);
+    // The paper form has room for five.
+    auto at = [&](int col) { return slot < 5 ? Place{33 + static_cast<int>(slot), col} : Place{}; };
+    r.Code(PaddedNif(field(p.who, p.n, "DNI")), 9, at(4));
     r.Text(field(p.who, p.n, "NOM"), 60, true);
-    r.DateField(fam.GetDate(std::string(p.who) + std::to_string(p.n) + "NAC"));
-    r.DateField(fam.GetDate(std::string(p.who) + std::to_string(p.n) + "ADO"));
-    r.Code(std::string(1, Disability(field(p.who, p.n, "DIS"))), 1);
+    r.DateField(fam.GetDate(std::string(p.who) + std::to_string(p.n) + "NAC"), at(47));
+    r.DateField(fam.GetDate(std::string(p.who) + std::to_string(p.n) + "ADO"), at(57));
+    r.Code(std::string(1, Disability(field(p.who, p.n, "DIS"))), 1, at(67));
     // The link (1 character) and the order of the other parent (2).
     const std::string own_parent = unmarried_parents ? "301" : "100";
     const std::string other_parent = unmarried_parents ? "401" : "200";
@@ -251,7 +254,8 @@ std::string Descendants(const Context& c) {
     } else if (con == "2") {
       link = c.d.digit == '2' ? own_parent : other_parent;
     }
-    r.Code(link, 3);
+    // Without a link the paper box stays empty.
+    r.Code(link, 3, link == " 00" ? Place{} : at(71));
     if (unmarried_parents && link != " 00") custody = true;
     std::string other = " ";
     if (!spouse && fam_code != "0" && fam_code != "6" && fam_code != "7" && fam_code != "3" &&
@@ -290,8 +294,8 @@ std::string Descendants(const Context& c) {
   if (custody) {
     const std::string nif = Trim(fam.GetText("CUSTODNIF"));
     const std::string name = fam.GetText("CUSTODNOM");
-    r.Code(PaddedNif(nif), 9);
-    r.Text(name, 60);
+    r.Code(PaddedNif(nif), 9, {59, 3});
+    r.Text(name, 60, {59, 19});
     r.Code(nif == "NO TIENE" && !Trim(name).empty() ? "1" : "0", 1);
   } else {
     r.Blanks(69);
@@ -311,17 +315,19 @@ std::string Descendants(const Context& c) {
     const std::string con = field("OTRO", n, "CON");
     if (!c.joint() && con != std::string(1, c.d.digit)) continue;
     ++ascendants;
-    r.Code(PaddedNif(field("OTRO", n, "DNI")), 9);
+    // The paper form has room for two.
+    auto at = [&](int col) { return ascendants <= 2 ? Place{42 + ascendants, col} : Place{}; };
+    r.Code(PaddedNif(field("OTRO", n, "DNI")), 9, at(5));
     r.Text(field("OTRO", n, "NOM"), 60, true);
     r.DateField(fam.GetDate("OTRO" + std::to_string(n) + "NAC"));
     r.Code(std::string(1, Disability(field("OTRO", n, "DIS"))), 1);
     std::string link = " ";
     if (con == "1") link = c.d.digit == '2' ? "2" : "1";
     if (con == "2") link = c.d.digit == '2' ? "1" : "2";
-    r.Code(link, 1);
+    r.Code(link, 1, at(70));
     // The taxpayers the ascendant lives with, counting this one: 2 to 9.
     const int64_t others = fam.GetNumber("OTRO" + std::to_string(n) + "RED").IntegerPart();
-    r.Code(others > 0 ? std::to_string(std::min<int64_t>(others + 1, 9)) : " ", 1);
+    r.Code(others > 0 ? std::to_string(std::min<int64_t>(others + 1, 9)) : " ", 1, at(75));
     const Date death = fam.GetDate("OTRO" + std::to_string(n) + "FAL");
     if (!death.IsEmpty() && ascendant_deaths.size() < 2) {
       ascendant_deaths.push_back({field("OTRO", n, "DNI"), death});
@@ -342,6 +348,8 @@ std::string Descendants(const Context& c) {
   }
   const std::string asi = fam.GetText("DECLAASI");
   r.Code(asi == "+" || asi == "1" ? "X " : asi == "2" ? " X" : asi == "3" ? "XX" : "  ", 2);
+  if (asi == "+" || asi == "1" || asi == "3") r.PaperOnly("X", {52, 34});
+  if (asi == "2" || asi == "3") r.PaperOnly("X", {52, 75});
   r.Blanks(600);
   return r.Close();
 }
@@ -350,7 +358,7 @@ std::string Descendants(const Context& c) {
 std::string Bases(const Context& c) {
   const auto& L = c.L;
   const calc::Liquidation& liq = *c.d.liq;
-  ExchangeRecord r("15000");
+  ExchangeRecord r("15000", ' ', c.paper);
   // Contributions to the protected estates of disabled persons, with the
   // disabled person's number from the pension-scheme items.
   const shell::PlanAllocation estates = shell::F_PATRMIN(liq);
@@ -406,7 +414,7 @@ std::string Bases(const Context& c) {
 std::string Tax(const Context& c) {
   const auto& L = c.L;
   const calc::Liquidation& liq = *c.d.liq;
-  ExchangeRecord r("16000");
+  ExchangeRecord r("16000", ' ', c.paper);
   // Exempt income that counts for the rate belongs to the general base.
   r.Amount(L[105]);
   r.Amount(Decimal());
@@ -475,7 +483,7 @@ std::string Result(const Context& c) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto first_only = [&](Decimal x) { return first ? x : Decimal(); };
-    ExchangeRecord r("17000", first ? ' ' : 'C');
+    ExchangeRecord r("17000", first ? ' ' : 'C', c.paper);
     r.Amount(first_only(L[134] + L[133] + L[136] + L[137] + L[76] + L[77] + L[138] + L[139]));
     for (int s : {75, 140, 112, 168, 78,  79,  80, 81, 82,  160,
                   85, 113, 84,  83,  151, 171, 87, 88, 155, 159}) {
@@ -568,7 +576,7 @@ std::string Result(const Context& c) {
 // complementary return.
 std::string Outcome(const Context& c) {
   const auto& L = c.L;
-  ExchangeRecord r("18000");
+  ExchangeRecord r("18000", ' ', c.paper);
   if (Trim(c.self.GetText("DECLACEU")).empty() && c.d.liq->MCOMUNIDAD < 18) {
     const Decimal x = L[133] + L[76] - Half(L[76]) + L[77] - Half(L[77]) + L[138] + L[139];
     const Decimal y = Half(L[75] + L[140] + L[142]);
@@ -589,18 +597,18 @@ std::string Outcome(const Context& c) {
     for (int k = 0; k < 3; ++k) r.Amount(Decimal());
   }
   if (L[143] >= Decimal()) {
-    r.Amount(L[143]);
+    r.Amount(L[143], {29, 61});
     r.Amount(Decimal());
   } else {
     r.Amount(Decimal());
-    r.Amount(-L[143]);
+    r.Amount(-L[143], {30, 64});
   }
   if (reference.empty()) {
-    r.Amount(L[143].IsZero() ? Decimal() : L[220] - L[143]);
+    r.Amount(L[143].IsZero() ? Decimal() : L[220] - L[143], {31, 64});
     for (int k = 0; k < 4; ++k) r.Amount(Decimal());
     r.Blanks(34);
   } else {
-    r.Amount(L[220] - L[143]);
+    r.Amount(L[220] - L[143], {31, 64});
     r.Code(reference, 13);
     r.Code(c.has_bank() ? "ES" + c.d.bank_account.substr(0, 22) : "", 34);
   }
@@ -612,10 +620,10 @@ std::string Outcome(const Context& c) {
     const Decimal v = c.d.other_spouse->GetNumber("CUOTA");
     if (u > Decimal()) {
       if (u + v > Decimal()) {
-        r.Amount(-v);
-        r.Amount(u + v);
+        r.Amount(-v, {40, 64});
+        r.Amount(u + v, {41, 64});
       } else {
-        r.Amount(u);
+        r.Amount(u, {43, 64});
         r.Amount(Decimal());
       }
       r.Amount(Decimal());
@@ -625,11 +633,11 @@ std::string Outcome(const Context& c) {
       r.Amount(Decimal());
       r.Amount(Decimal());
       if (u + v >= Decimal()) {
-        r.Amount(-u);
+        r.Amount(-u, {55, 64});
         r.Amount(Decimal());
       } else {
-        r.Amount(v);
-        r.Amount(u + v);
+        r.Amount(v, {55, 64});
+        r.Amount(u + v, {56, 64});
       }
       r.Code(c.has_bank() ? "ES" + c.d.bank_account.substr(0, 22) : "", 34);
     } else {
@@ -645,7 +653,7 @@ std::string Outcome(const Context& c) {
 // Record 32000: the payment or refund document.
 std::string Document(const Context& c) {
   const auto& L = c.L;
-  ExchangeRecord r("32000");
+  ExchangeRecord r("32000", ' ', c.paper);
   // The general base that is taxed is never negative: slot 34.
   r.Amount(L[34]);
   r.Amount(L[39]);
@@ -653,10 +661,12 @@ std::string Document(const Context& c) {
   r.Amount(L[52] + L[54] - L[36] + L[56] - L[180]);
   r.Amount(L[134]);
   r.Amount(L[133]);
-  r.Amount(c.R());
+  r.Amount(c.R(), {28, 62});
   r.Code(c.joint() ? "2" : "1", 1);
+  r.PaperOnly("X", c.joint() ? Place{29, 73} : Place{29, 64});
   r.Code(c.suspended() ? "1" : "0", 1);
-  r.Amount(L[143].IsZero() ? Decimal() : c.self.GetNumber("CUOTA"));
+  if (c.suspended()) r.PaperOnly("X", {30, 73});
+  r.Amount(L[143].IsZero() ? Decimal() : c.self.GetNumber("CUOTA"), {34, 62});
   const Decimal r2 = c.R2();
   const std::string frac = c.fraccionar();
   const std::string account =
@@ -665,7 +675,8 @@ std::string Document(const Context& c) {
     const Decimal first = (r2 * Decimal::FromCents(60)).RoundHalfAwayFromZero(2);
     const bool split = frac != "-";
     r.Code(split ? "01" : "10", 2);
-    r.Amount(split ? first : r2);
+    if (!split) r.PaperOnly("X ", {42, 35});
+    r.Amount(split ? first : r2, {47, 25});
     r.Code(c.has_bank() ? "3" : "1", 1);
     if (!split) {
       r.Code("00", 2);
@@ -692,11 +703,12 @@ std::string Document(const Context& c) {
       r.Blanks(34);
     } else if (frac == "-") {
       r.Code("2", 1);
-      r.Amount(-r2);
+      r.PaperOnly("X ", {56, 22});
+      r.Amount(-r2, {56, 62});
       r.Blanks(34);
     } else {
       r.Code("1", 1);
-      r.Amount(-r2);
+      r.Amount(-r2, {56, 62});
       r.Code(account, 34);
     }
   }
@@ -731,16 +743,12 @@ std::string RenFileName(int family, char digit) {
   return buf;
 }
 
-std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl) {
-  std::optional<shell::ElementLists> lists;
-  std::string who(1, decl.digit);
-  if (decl.data != nullptr) {
-    lists.emplace(*decl.data, decl.data->MMENUDECLA(), true);
-    if (decl.digit == '0') who = decl.data->MMENUDECLA();
-  }
-  const Context c{decl, decl.liq->A_LIQUI, *decl.header, *decl.declarant, lists ? &*lists : nullptr,
-                  who};
-  std::string out(kEnvelopeOpen);
+namespace {
+
+// The whole filing file of `decl`, appended to `out`.
+void AppendRecords(const RenEnvelope& envelope, const RenDeclaration& decl, const Context& c,
+                   std::string& out) {
+  out += kEnvelopeOpen;
   out += "<AUX>";
   out.append(kLanguagePos - 1 - out.size(), ' ');
   out += (envelope.language + " ").substr(0, 1);
@@ -786,6 +794,99 @@ std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl
   out += Document(c);
   out += kEnvelopeClose;
   out += "\r\n";
+}
+
+// Runs `fn` with the context of `decl`: its element lists and the digits of
+// the return.
+template <typename Fn>
+void WithContext(const RenDeclaration& decl, PaperForm* paper, Fn fn) {
+  std::optional<shell::ElementLists> lists;
+  std::string who(1, decl.digit);
+  if (decl.data != nullptr) {
+    lists.emplace(*decl.data, decl.data->MMENUDECLA(), true);
+    if (decl.digit == '0') who = decl.data->MMENUDECLA();
+  }
+  const Context c{
+      decl, decl.liq->A_LIQUI, *decl.header, *decl.declarant, lists ? &*lists : nullptr, who,
+      paper};
+  fn(c);
+}
+
+}  // namespace
+
+void PrintRenPage(const RenDeclaration& decl, std::string_view code, char form_class, Date today,
+                  PaperForm& paper) {
+  if (form_class == 'C') return;  // the refund request is a form of its own, filled by hand
+  WithContext(decl, &paper, [&](const Context& c) {
+    std::string none;
+    const bool lists = c.lists != nullptr;
+    if (code == "1 ") {
+      Identification(c);
+      Descendants(c);
+      if (lists) pages::Complementary(c, none);
+    } else if (code == "2 ") {
+      if (lists) pages::Employment(c, none);
+    } else if (code == "D ") {
+      Document(c);
+    } else if (code == "S ") {
+      pages::IMPRS(c, today);
+    } else if (form_class == 'S') {
+      if (code == "3 " && lists) pages::IMPRRS3(c);
+      if (code == "5 " && lists) pages::IMPRRS5(c);
+      if (code == "6 ") Tax(c);
+      if (code == "7 ") Result(c);
+    } else {
+      const int page = static_cast<int>(pages::WholeNumber(std::string(code)));
+      switch (page) {
+        case 13:
+          Bases(c);
+          return;
+        case 14:
+          Tax(c);
+          return;
+        case 15:
+          Result(c);
+          return;
+        case 16:
+          Outcome(c);
+          return;
+        case 19:
+          pages::BusinessIncentives(c, none);
+          return;
+        default:
+          break;
+      }
+      if (!lists) return;
+      using Routine = void (*)(const Context&, std::string&);
+      static constexpr Routine kRoutines[] = {nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              pages::RealEstate,
+                                              pages::DirectBusiness,
+                                              pages::ObjectiveBusiness,
+                                              pages::ObjectiveFarming,
+                                              pages::Attribution,
+                                              pages::Imputed,
+                                              pages::FundsAndShares,
+                                              pages::OtherGains,
+                                              pages::GeneralBase,
+                                              pages::SavingsBase,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              pages::DwellingAndRent,
+                                              pages::Donations,
+                                              nullptr,
+                                              pages::RegionalDeductions};
+      if (page >= 3 && page <= 20 && kRoutines[page] != nullptr) kRoutines[page](c, none);
+    }
+  });
+}
+
+std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl) {
+  std::string out;
+  WithContext(decl, nullptr, [&](const Context& c) { AppendRecords(envelope, decl, c, out); });
   return out;
 }
 

@@ -38,7 +38,7 @@ void FundsAndShares(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("11000", first ? ' ' : 'C');
+    ExchangeRecord r("11000", first ? ' ' : 'C', c.paper);
     r.Zeros(2);
     // Gains deferred from earlier years' exchanges of shares.
     lists.F_IMPRLIN(c.who, "F3", 2, "7", sheet);
@@ -99,7 +99,7 @@ void OtherGains(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("12000", first ? ' ' : 'C');
+    ExchangeRecord r("12000", first ? ' ' : 'C', c.paper);
     r.Zeros(2);
     lists.F_IMPRLIN(c.who, "F3", 2, "4", sheet);
     for (int k = 1; k <= 2; ++k) {
@@ -159,7 +159,7 @@ void GeneralBase(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("13000", first ? ' ' : 'C');
+    ExchangeRecord r("13000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     // Gains deferred by reinvestment.
     lists.F_IMPRLIN(c.who, "F4", 3, "5", sheet);
@@ -179,8 +179,8 @@ void GeneralBase(const Context& c, std::string& out) {
     lists.F_IMPRLIN(c.who, "DC", 2, "1", sheet);
     if (first) {
       for (int k = 1; k <= 2; ++k) {
-        r.Code(Owner(b, k), 1);
-        r.Number(WholeNumber(b.Text(k, 31, 1)), 2);
+        r.Code(Owner(b, k), 1, {6 + k, 42});
+        r.Number(WholeNumber(b.Text(k, 31, 1)), 2, {6 + k, 75});
       }
       r.Zeros(1);
     } else {
@@ -205,7 +205,7 @@ void GeneralBase(const Context& c, std::string& out) {
 void SavingsBase(const Context& c, std::string& out) {
   const auto& L = c.L;
   const calc::Liquidation& liq = *c.d.liq;
-  ExchangeRecord r("14000");
+  ExchangeRecord r("14000", ' ', c.paper);
   r.Amount(Positive(L[35]));
   for (int s : {184, 147, 187, 195, 223, 189, 193, 225}) r.Amount(L[s]);
   r.Amount(Positive(L[11] + L[161] + L[183]));

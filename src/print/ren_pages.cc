@@ -85,7 +85,7 @@ void Complementary(const Context& c, std::string& out) {
   const char mark = c.ComplementaryMark();
   if (mark == ' ') return;
   const Decimal quota = c.self.GetNumber("CUOTA");
-  ExchangeRecord r("03000");
+  ExchangeRecord r("03000", ' ', c.paper);
   r.Code(mark != '0' && quota < Decimal() ? "1" : "0", 1);
   for (char reason : std::string_view("123456789ABCDE")) r.Code(mark == reason ? "1" : "0", 1);
   r.Code(mark == 'F' && quota >= Decimal() ? "1" : "0", 1);

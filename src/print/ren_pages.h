@@ -5,6 +5,7 @@
 #include "calc/family_data.h"
 #include "calc/liquidation.h"
 #include "print/exchange_record.h"
+#include "print/paper_form.h"
 #include "print/ren_file.h"
 #include "shell/element_lists.h"
 #include "store/decimal.h"
@@ -25,6 +26,9 @@ struct Context {
   // for the joint return.
   shell::ElementLists* lists = nullptr;
   std::string who;
+  // Paper mode: the sheets the page's values are placed on (nullptr writes
+  // the filing records).
+  PaperForm* paper = nullptr;
 
   bool joint() const { return d.digit == '0'; }
   bool spouse_digit() const { return d.digit == '1' || d.digit == '2'; }
@@ -96,5 +100,11 @@ void ObjectiveFarming(const Context& c, std::string& out);
 void Attribution(const Context& c, std::string& out);
 // Page 8: imputed income and gains not from transfers (10000).
 void Imputed(const Context& c, std::string& out);
+
+// The second-deadline payment document, on paper only.
+void IMPRS(const Context& c, Date today);
+// Pages 3 and 5 of the simplified form, on paper only.
+void IMPRRS3(const Context& c);
+void IMPRRS5(const Context& c);
 
 }  // namespace tribolex::print::pages

@@ -61,19 +61,6 @@ void MarkPages(shell::Screen& s, const calc::Liquidation& liq, bool relatives) {
   s.Say(20, 38, "->");
 }
 
-void ShowPageMenu(shell::Program& p) {
-  store::Area& texto = p.areas.Select(shell::kSlotTexto);
-  int row = 8;
-  if (texto.Seek("RO")) {
-    for (; !texto.Eof() && texto.Get().GetText("CLAVE") == "RO" && row <= 21; texto.Skip()) {
-      std::string line = texto.Get().GetText("TEXTO");
-      line.resize(78, ' ');
-      p.screen.Say(row++, 1, line);
-    }
-  }
-  p.areas.Select(shell::kSlotLista);
-}
-
 // The sheets of a printed request. In the text file a sheet holds MLONG
 // lines: its heading, the page's lines and the rule of 79 "-" that ends it;
 // a page longer than that goes on in a further sheet under the same
@@ -279,7 +266,7 @@ void ENTRAVIS(shell::Program& p) {
       }
     }
     s.ClearMessage();
-    ShowPageMenu(p);
+    shell::ShowPageMenu(p, "RO");
     s.Say(shell::kMessageRow, 4, "CALCULANDO . . .");
     ComputeReturn(p, r);
     MarkPages(s, p.liquidation, HasDescendantsOrAscendants(r.family, r.MDECLAR[0]));
