@@ -208,6 +208,8 @@ TEST(PaperFormTest, ThePagesOfTheCompoundFormPutTheIdentificationWhereItBelongs)
   // The identity number at row 11 column 6, the street at 14,3, the town
   // at 15,3 and the province's number at 15,37, the region at 48,33.
   EXPECT_EQ(lines[10].substr(5, 9), "50712345J");
+  // The name beside it, at column 17.
+  EXPECT_EQ(lines[10].substr(16, 20), "ROMERO VIDAL, SERGIO");
   EXPECT_EQ(lines[13].substr(2, 6), "ALCALA");
   EXPECT_EQ(lines[14].substr(2, 6), "MADRID");
   EXPECT_EQ(lines[14].substr(36, 2), "28");
