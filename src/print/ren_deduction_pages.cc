@@ -17,12 +17,6 @@ void Split(ExchangeRecord& r, Decimal x, Place half = {}, Place rest = {}) {
   r.Amount(x - Half(x), rest);
 }
 
-// The sum of every item of `section` of the return, by value field.
-calc::OneBased<Decimal, 35> SumOf(const Context& c, std::string_view section) {
-  c.lists->F_VISULIN(c.who, section, 1, "");
-  return c.lists->buffers().A_ELEM[3];
-}
-
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 // The balance, the part applied and what is left of deduction kind k.

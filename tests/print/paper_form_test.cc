@@ -218,5 +218,65 @@ TEST(PaperFormTest, ThePagesOfTheCompoundFormPutTheIdentificationWhereItBelongs)
   EXPECT_EQ(lines[28].substr(63, 1), "X");
 }
 
+// The lines of the first sheet of `bytes`, without their CR.
+std::vector<std::string> SheetLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : bytes.substr(0, bytes.find('\f'))) {
+    if (ch == '\n') {
+      lines.push_back(line.substr(0, line.size() - 1));
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  return lines;
+}
+
+TEST(PaperFormTest, TheSimplifiedFormTotalsItsGainItemsAndListsEachDeductionWithItsBase) {
+  // Sample 1 with a prize, other gains, a rented dwelling and a donation.
+  const calc::FamilyData sample = testing::LoadSample(1);
+  std::vector<store::Record> renta;
+  for (int d = 0; d <= 9; ++d) {
+    for (const store::Record& e : sample.Elements(d)) renta.push_back(e);
+  }
+  const store::Record like = renta.front();
+  renta.push_back(testing::Element(like, 1, "F2", testing::At({{1, "PREMIO"}}),
+                                   {{12, "1000.00"}, {19, "200.00"}, {6, "50.00"}}));
+  renta.push_back(
+      testing::Element(like, 1, "OD", testing::At({{1, "CASERO PEREZ"}}), {{6, "4800.00"}}));
+  renta.push_back(
+      testing::Element(like, 1, "OD", testing::At({{1, "CRUZ ROJA"}}), {{11, "150.00"}}));
+  const calc::FamilyData family(sample.lista(), std::move(renta));
+  calc::Liquidation liq;
+  calc::Liquidate(calc::ReturnScope::Individual(calc::OwnDeclarants(family), '1'), family, liq);
+  const RenDeclaration decl = DeclarationOf(family, '1', liq);
+  auto page = [&](const char* code) {
+    PaperForm paper;
+    PrintRenPage(decl, code, 'S', Date{2018, 5, 9}, paper);
+    return SheetLines(paper.Bytes());
+  };
+  auto at = [](const std::vector<std::string>& lines, int row, int col) {
+    const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(col - 1);
+    return r < lines.size() && lines[r].size() >= c + 11 ? lines[r].substr(c, 11) : "";
+  };
+  // Page 3: the gains totalled from row 50 in the amounts column; nothing
+  // for the losses none of the items has.
+  const auto three = page("3 ");
+  EXPECT_EQ(at(three, 50, 64), "   1,000.00");
+  EXPECT_EQ(at(three, 52, 64), "   1,000.00");
+  EXPECT_EQ(at(three, 53, 64), "     200.00");
+  EXPECT_EQ(at(three, 54, 64), "      50.00");
+  EXPECT_EQ(at(three, 55, 64), "");
+  // Page 5: the rent paid (row 57) and the donation (row 61) at column 50,
+  // each beside the deduction it gives.
+  const auto five = page("5 ");
+  EXPECT_EQ(at(five, 57, 50), "   4,800.00");
+  EXPECT_EQ(at(five, 61, 50), "     150.00");
+  EXPECT_EQ(at(five, 57, 64), liq.A_LIQUI[48].IsZero() ? "" : PaperAmount(liq.A_LIQUI[48]));
+  ASSERT_FALSE(liq.A_LIQUI[49].IsZero());
+  EXPECT_EQ(at(five, 61, 64), PaperAmount(liq.A_LIQUI[49]));
+}
+
 }  // namespace
 }  // namespace tribolex::print
