@@ -233,33 +233,78 @@ std::vector<std::string> SheetLines(const std::string& bytes) {
   return lines;
 }
 
-TEST(PaperFormTest, TheSimplifiedFormTotalsItsGainItemsAndListsEachDeductionWithItsBase) {
-  // Sample 1 with a prize, other gains, a rented dwelling and a donation.
-  const calc::FamilyData sample = testing::LoadSample(1);
-  std::vector<store::Record> renta;
-  for (int d = 0; d <= 9; ++d) {
-    for (const store::Record& e : sample.Elements(d)) renta.push_back(e);
-  }
-  const store::Record like = renta.front();
-  renta.push_back(testing::Element(like, 1, "F2", testing::At({{1, "PREMIO"}}),
-                                   {{12, "1000.00"}, {19, "200.00"}, {6, "50.00"}}));
-  renta.push_back(
-      testing::Element(like, 1, "OD", testing::At({{1, "CASERO PEREZ"}}), {{6, "4800.00"}}));
-  renta.push_back(
-      testing::Element(like, 1, "OD", testing::At({{1, "CRUZ ROJA"}}), {{11, "150.00"}}));
-  const calc::FamilyData family(sample.lista(), std::move(renta));
+struct Item {
+  const char* section;
+  std::string text;
+  std::initializer_list<std::pair<int, const char*>> values;
+};
+
+// Declarant 1 of sample 1 with `items` added, computed.
+struct Computed {
+  calc::FamilyData family;
   calc::Liquidation liq;
-  calc::Liquidate(calc::ReturnScope::Individual(calc::OwnDeclarants(family), '1'), family, liq);
-  const RenDeclaration decl = DeclarationOf(family, '1', liq);
-  auto page = [&](const char* code) {
+  RenDeclaration decl;
+
+  explicit Computed(std::initializer_list<Item> items) : family(WithItems(items)) {
+    calc::Liquidate(calc::ReturnScope::Individual(calc::OwnDeclarants(family), '1'), family, liq);
+    decl = DeclarationOf(family, '1', liq);
+  }
+  static calc::FamilyData WithItems(std::initializer_list<Item> items) {
+    const calc::FamilyData sample = testing::LoadSample(1);
+    std::vector<store::Record> renta;
+    for (int d = 0; d <= 9; ++d) {
+      for (const store::Record& e : sample.Elements(d)) renta.push_back(e);
+    }
+    const store::Record like = renta.front();
+    for (const Item& i : items)
+      renta.push_back(testing::Element(like, 1, i.section, i.text, i.values));
+    return calc::FamilyData(sample.lista(), std::move(renta));
+  }
+  // The first sheet of page `code` of form class `form_class`, line by line.
+  std::vector<std::string> Page(const char* code, char form_class) const {
     PaperForm paper;
-    PrintRenPage(decl, code, 'S', Date{2018, 5, 9}, paper);
+    PrintRenPage(decl, code, form_class, Date{2018, 5, 9}, paper);
     return SheetLines(paper.Bytes());
-  };
-  auto at = [](const std::vector<std::string>& lines, int row, int col) {
-    const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(col - 1);
-    return r < lines.size() && lines[r].size() >= c + 11 ? lines[r].substr(c, 11) : "";
-  };
+  }
+};
+
+// The 11 characters of an amount printed at `row`, `col` (from 1).
+std::string AmountAt(const std::vector<std::string>& lines, int row, int col) {
+  const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(col - 1);
+  return r < lines.size() && lines[r].size() >= c + 11 ? lines[r].substr(c, 11) : "";
+}
+
+TEST(PaperFormTest, TheGainAndRegionalPagesPlaceTheirTotals) {
+  const Computed c({
+      {"F3",
+       testing::At({{1, "FONDO ABC"}, {31, "8"}}),
+       {{1, "5000.00"}, {2, "4000.00"}, {15, "1000.00"}}},
+      {"F3",
+       testing::At({{1, "CUADRO"}, {31, "4"}}),
+       {{1, "3000.00"}, {2, "2000.00"}, {11, "1000.00"}, {15, "700.00"}, {20, "12"}}},
+      {"DA", testing::At({{1, "GUARDERIA"}}), {{1, "50.00"}, {2, "60.00"}}},
+  });
+  // Page 9: the funds' gain totalled at row 20.
+  EXPECT_EQ(AmountAt(c.Page("9 ", 'O'), 20, 64), "   1,000.00");
+  // Page 10: the gain of the other assets at row 31.
+  EXPECT_EQ(AmountAt(c.Page("10", 'O'), 31, 64), "     700.00");
+  // Page 20: the family's own region's amounts from row 8.
+  const auto regional = c.Page("20", 'O');
+  EXPECT_EQ(AmountAt(regional, 8, 64), "      50.00");
+  EXPECT_EQ(AmountAt(regional, 9, 64), "      60.00");
+  EXPECT_EQ(AmountAt(regional, 10, 64), "");
+}
+
+TEST(PaperFormTest, TheSimplifiedFormTotalsItsGainItemsAndListsEachDeductionWithItsBase) {
+  // A prize, other gains, a rented dwelling and a donation.
+  const Computed c({
+      {"F2", testing::At({{1, "PREMIO"}}), {{12, "1000.00"}, {19, "200.00"}, {6, "50.00"}}},
+      {"OD", testing::At({{1, "CASERO PEREZ"}}), {{6, "4800.00"}}},
+      {"OD", testing::At({{1, "CRUZ ROJA"}}), {{11, "150.00"}}},
+  });
+  const calc::Liquidation& liq = c.liq;
+  auto page = [&](const char* code) { return c.Page(code, 'S'); };
+  auto at = AmountAt;
   // Page 3: the gains totalled from row 50 in the amounts column; nothing
   // for the losses none of the items has.
   const auto three = page("3 ");
