@@ -20,6 +20,18 @@ struct Place {
   bool placed() const { return row > 0 && col > 0; }
 };
 
+// The boxes of a column of the form, one under another from `row`: each
+// Next() is the place of the next box.
+class PaperColumn {
+ public:
+  explicit PaperColumn(int row, int col = 64) : row_(row), col_(col) {}
+  Place Next() { return {row_++, col_}; }
+
+ private:
+  int row_;
+  int col_;
+};
+
 // F_IMPR: the one writer of the page routines, in two modes.
 //
 // Exchange mode (no PaperForm): each call appends the next fixed-width
