@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "calc/family_loader.h"
 #include "calc/liquidation.h"
 #include "platform/clock.h"
 #include "platform/headless_console.h"
 #include "platform/viewer.h"
-#include "app/batch_commands.h"
 #include "shell/data_tables.h"
-#include "app/installation.h"
 #include "shell/program.h"
 #include "view/income_viewer.h"
 
@@ -23,16 +23,24 @@ namespace {
 constexpr int kSmall = 1;  // one payer
 constexpr int kLarge = 2;  // 100 elements over several sections
 
-// An element of the large family: sections in turn, amounts varying.
+// An element of the large family: sections in turn (every page of income
+// gets items), amounts varying.
 std::string Element(int n) {
-  const char* const sections[] = {"A ", "B ", "C1", "C2", "D1", "OD"};
-  const std::string section = sections[n % 6];
+  const char* const sections[] = {"A ", "B ", "C1", "C2", "D1", "D4", "D5",
+                                  "D6", "E2", "E3", "F3", "F4", "OD", "DA"};
+  const std::string section = sections[n % 14];
   std::string values = "\"VALOR1\": " + std::to_string(100 + n) +
                        ", \"VALOR4\": " + std::to_string(1000 + n) +
                        ", \"VALOR9\": " + std::to_string(500 + n);
   if (section == "B ") values += ", \"VALOR5\": 1, \"VALOR19\": 300";
+  if (section == "F3") values += ", \"VALOR30\": 40";
+  std::string text = "ELEMENTO " + std::to_string(n);
+  text.resize(27, ' ');
+  if (section == "D4") text += "644.1";  // the epigraph (character 28 on)
+  if (section == "D5") text += "1";      // the activity code
+  if (section == "F3") text += "   0";   // a listed share (character 31)
   return "{\"DECLANUM\": 1, \"APARTADO\": \"" + section + "\", \"ELEMENTO\": " + std::to_string(n) +
-         ", \"TEXTO\": \"ELEMENTO " + std::to_string(n) + "\", " + values + "}";
+         ", \"TEXTO\": \"" + text + "\", " + values + "}";
 }
 
 std::string Family(int number, int elements) {
@@ -93,17 +101,26 @@ struct Session {
   }
 };
 
-// Page 3 of a wage earner, computation included, to the text file (the
-// screen mode waits for a key at each break).
+// The pages of the prompt, in menu order, and the summary.
+const char* const kPages[] = {"1 ", "3 ", "4 ", "5 ", "6 ", "7 ", "8 ", "9 ", "10", "11",
+                              "12", "13", "14", "15", "16", "18", "19", "20", "21", "L "};
+
+// One page with the computation of its return, to the text file (the screen
+// mode waits for a key at each break): args are the family and the page.
 void BM_OnePageWithItsComputation(benchmark::State& state) {
-  Session s(kSmall);
+  Session s(static_cast<int>(state.range(0)));
+  const std::string page = kPages[state.range(1)];
+  state.SetLabel("page " + page + (state.range(0) == kLarge ? ", 100 elements" : ", one payer"));
   s.run.MOPCION = "3";
   for (auto _ : state) {
     ComputeReturn(s.p, s.r);
-    ShowRequest(s.p, s.r, "3 ");
+    ShowRequest(s.p, s.r, page);
   }
 }
-BENCHMARK(BM_OnePageWithItsComputation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePageWithItsComputation)
+    ->Args({kSmall, 1})
+    ->ArgsProduct({{kLarge}, benchmark::CreateDenseRange(0, 19, 1)})
+    ->Unit(benchmark::kMillisecond);
 
 // "00" for a return of 100 elements, the computation done once before.
 void BM_AllPagesOfAHundredElementsToTheTextFile(benchmark::State& state) {

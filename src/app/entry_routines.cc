@@ -10,6 +10,7 @@
 #include "office/entrades.h"
 #include "office/prepafac.h"
 #include "print/entraimp.h"
+#include "print/imprdire.h"
 #include "shell/family_select.h"
 #include "view/income_viewer.h"
 
@@ -25,6 +26,7 @@ EntryRoutines DefaultEntryRoutines() {
   r.ENTRAPAT = [](Program& p) { entry::ENTRAPAT(p); };
   r.ENTRAVIS = [](Program& p) { view::ENTRAVIS(p); };
   r.ENTRAIMP = [](Program& p) { print::ENTRAIMP(p); };
+  r.IMPRDIRE = [](Program& p) { print::IMPRDIRE(p); };
   r.ENTRALIS = [](Program& p) { lists::ENTRALIS(p); };
   r.ENTRAMAN = [](Program& p) { lists::ENTRAMAN(p); };
   r.PREPAFAC = [](Program& p) { office::PREPAFAC(p); };

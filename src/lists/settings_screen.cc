@@ -19,6 +19,9 @@ using shell::Screen;
 
 constexpr int kLabelCol = 11;
 constexpr int kAnswerCol = 32;
+// The developer's tax number shares the version's row.
+constexpr int kNifLabelCol = 41;
+constexpr int kNifAnswerCol = 61;
 
 struct Label {
   int row;
@@ -28,6 +31,8 @@ struct Label {
 
 const std::vector<Label>& Labels() {
   static const std::vector<Label> labels = {
+      {5, kLabelCol, "Versión Programa   : "},
+      {5, kNifLabelCol, "NIF Desarrollador : "},
       {6, kLabelCol, "Fecha de Trabajo   : "},
       {7, kLabelCol, "Impresión de Listados"},
       {8, kLabelCol, "en programa Windows:    ([+] Sí /[-] Impresión en LPT1)"},
@@ -54,15 +59,45 @@ struct Values {
   std::string impwin, dirwin, impre, sound, confir, factur, refer, solo1, copia, lengu;
   int page = 72;
   int cursor = 1;
+  // The program's version and the developer's tax number that every
+  // filing file carries.
+  std::string version, nifdes;
   bool operator==(const Values&) const = default;
 };
+
+std::string Fit(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The developer's number is nine letters or digits, or left blank.
+bool ValidNif(const std::string& nif) {
+  if (nif.find_first_not_of(' ') == std::string::npos) return true;
+  if (nif.size() != 9) return false;
+  for (char c : nif) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
 
 Values Current(Program& p) {
   const shell::Settings& m = p.settings();
   const shell::RunState& run = p.run();
-  return {run.MFECHA,   m.MMEMIMPWIN, m.MMEMDIRWIN, m.MMEMIMPRE, m.MMEMAVISO.empty() ? "-" : "+",
-          m.MMEMCONFIR, m.MMEMFACTUR, m.MMEMREFER,  m.MMEMSOLO1, m.MMEMCOPIA,
-          m.MMEMLENGU,  run.MLONG,    run.MCURSOR};
+  return {run.MFECHA,
+          m.MMEMIMPWIN,
+          m.MMEMDIRWIN,
+          m.MMEMIMPRE,
+          m.MMEMAVISO.empty() ? "-" : "+",
+          m.MMEMCONFIR,
+          m.MMEMFACTUR,
+          m.MMEMREFER,
+          m.MMEMSOLO1,
+          m.MMEMCOPIA,
+          m.MMEMLENGU,
+          run.MLONG,
+          run.MCURSOR,
+          Fit(m.MMEMVERSIO, 4),
+          Fit(m.MMEMNIFDES, 9)};
 }
 
 // The form on `v`; read it when `read`.
@@ -77,6 +112,16 @@ void Form(Screen& s, Values& v, bool read) {
     };
   };
   s.pending().Clear();
+  shell::F_GET(s, 5, kAnswerCol, v.version, "XXXX", {}, [&s, &v] {
+    if (v.version.find_first_not_of(' ') != std::string::npos) return true;
+    s.Refuse("Obligatoria");
+    return false;
+  });
+  shell::F_GET(s, 5, kNifAnswerCol, v.nifdes, "!!!!!!!!!", {}, [&s, &v] {
+    if (ValidNif(v.nifdes)) return true;
+    s.Refuse("9 letras o cifras, o en blanco");
+    return false;
+  });
   shell::F_GET(s, 6, kAnswerCol, v.fecha);
   shell::F_GET(s, 8, kAnswerCol, v.impwin, "#", {}, sign(v.impwin));
   shell::F_GET(s, 9, kAnswerCol, v.dirwin, std::string(v.dirwin.size(), '!'));
@@ -124,6 +169,8 @@ void Apply(Program& p, const Values& v) {
   m.MMEMSOLO1 = v.solo1;
   m.MMEMCOPIA = v.copia;
   m.MMEMLENGU = v.lengu;
+  m.MMEMVERSIO = v.version;
+  m.MMEMNIFDES = v.nifdes;
   run.MLONG = v.page;
   m.MMEMPAGINA = v.page;
   run.MCURSOR = v.cursor;

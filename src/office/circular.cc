@@ -1,13 +1,18 @@
 #include "office/circular.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "platform/cp850.h"
+#include "platform/file.h"
 #include "shell/data_tables.h"
+#include "shell/field_routines.h"
 #include "shell/picture.h"
 #include "store/table.h"
 
 namespace tribolex::office {
 namespace {
+
+using platform::cp850_literals::operator""_cp850;
 
 constexpr int kSlotCircular = shell::kSlotTabla;
 constexpr size_t kLineWidth = 80;
@@ -42,13 +47,17 @@ Status OpenWorkTable(store::WorkAreas& areas, const std::filesystem::path& folde
 
 Result<std::unique_ptr<CircularWorkTable>> CircularWorkTable::Load(
     shell::Program& p, const std::filesystem::path& text) {
-  std::ifstream in(text, std::ios::binary);
-  if (!in) return Status::NotFound(text.filename().string() + " no existe");
+  auto lines = ReadCircular(text);
+  if (!lines.ok()) return lines.status();
+  return Load(p, *lines);
+}
+
+Result<std::unique_ptr<CircularWorkTable>> CircularWorkTable::Load(
+    shell::Program& p, const std::vector<std::string>& lines) {
   std::unique_ptr<CircularWorkTable> work(new CircularWorkTable(p));
   if (Status s = OpenWorkTable(p.areas, p.folder); !s.ok()) return s;
   store::Area& area = p.areas.Select(kSlotCircular);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines) {
     size_t at = 0;
     do {
       if (!area.ADDREC(0)) return area.error().ok() ? Status::IOError("RENCIRCU") : area.error();
@@ -86,6 +95,45 @@ bool ValidCircularName(const std::string& name) {
     if (!ok) return false;
   }
   return true;
+}
+
+std::string AskCircularName(shell::Screen& s, const std::string& prompt) {
+  s.Say(12, 10, prompt);
+  std::string name(8, ' ');
+  for (;;) {
+    shell::F_GET(s, 12, 38, name, "!!!!!!!!");
+    s.Read();
+    s.Blank(13, 48, 16, 79);
+    if (name.find_first_not_of(' ') == std::string::npos) return {};
+    if (ValidCircularName(name)) return RightTrim(name);
+    s.Beep();
+    s.Say(13, 48, "¡ NOMBRE NO VALIDO ! Solo :"_cp850);
+    s.Say(14, 48, "Letras : A hasta Z, sin Ñ ni ñ"_cp850);
+    s.Say(15, 48, "Números: Todos"_cp850);
+    s.Say(16, 48, "Signos : _");
+  }
+}
+
+Result<std::vector<std::string>> ReadCircular(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    return Status::NotFound(file.filename().string() + " no existe");
+  }
+  Result<std::string> text = platform::ReadWholeFile(file);
+  if (!text.ok()) return text.status();
+  std::vector<std::string> lines;
+  std::istringstream in(*text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+Status WriteCircular(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += RightTrim(line) + "\r\n";
+  return platform::WriteWholeFile(file, text);
 }
 
 void IMPRCIRC(shell::Program& p, shell::ReportOutput& out, const std::vector<std::string>& lines,
@@ -135,7 +183,7 @@ void IMPRCIRC(shell::Program& p, shell::ReportOutput& out, const std::vector<std
                     shell::FormatDate(p.run().MFECHA, p.screen.four_digit_years()));
         down(1);
         put(10, "N/Ref.: " + file_name + " " + to.reference);
-        count = 18;
+        count = to.head_lines;
       } else {
         count = 9;
       }

@@ -1,5 +1,6 @@
 #include "office/entrades.h"
 
+#include "office/editcirc.h"
 #include "office/facturar.h"
 #include "office/limicirc.h"
 #include "office/limifact.h"
@@ -17,6 +18,9 @@ void Dispatch(shell::Program& p) {
       break;
     case '2':
       FACTURAR(p);
+      break;
+    case '3':
+      EDITCIRC(p);
       break;
     case '4':
     case '5':

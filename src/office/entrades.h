@@ -8,10 +8,10 @@ namespace tribolex::office {
 // RENTEXTO record 16 (a single attempt; when another workstation has it,
 // "¡ HAY OTRO USUARIO EN UTILIDADES DE DESPACHO !" and back) while the
 // screen of MOPCION runs: "1" the header screen MODICABE, "2" the
-// automatic numbering FACTURAR, "4" and "5" the invoice listing and
-// printing LIMIFACT, "6" and "7" the circulars and labels LIMICIRC ("3",
-// editing a circular, says it is not available yet). Releases the lock
-// and leaves slot 5 current on every path.
+// automatic numbering FACTURAR, "3" the circular editor EDITCIRC, "4" and
+// "5" the invoice listing and printing LIMIFACT, "6" and "7" the circulars
+// and labels LIMICIRC. Releases the lock and leaves slot 5 current on
+// every path.
 void ENTRADES(shell::Program& p);
 
 }  // namespace tribolex::office

@@ -127,7 +127,7 @@ std::vector<Client> SelectDeclarations(store::WorkAreas& areas, const Declaratio
 
 // Prints `copies` labels of each client.
 void PrintLabels(shell::Program& p, const std::vector<Client>& clients, int copies) {
-  auto out = shell::ReportOutput::Open(p, "ETIQUETA.TXT", kLabelRowLines);
+  auto out = shell::ReportOutput::Open(p, "ETIQUETA.LST", kLabelRowLines);
   if (out == nullptr) return;
   p.screen.ClearMessage();
   p.screen.Say(shell::kMessageRow, shell::kMessageCol, "IMPRIMIENDO ...");
@@ -145,24 +145,6 @@ void PrintLabels(shell::Program& p, const std::vector<Client>& clients, int copi
   p.screen.ClearMessage();
 }
 
-// The circular's name at (12, 38); empty when left blank.
-std::string AskCircularName(shell::Screen& s) {
-  s.Say(12, 10, "Nombre de la Circular     :           [        ] Salir");
-  std::string name(8, ' ');
-  for (;;) {
-    shell::F_GET(s, 12, 38, name, "!!!!!!!!");
-    s.Read();
-    s.Blank(13, 48, 16, 79);
-    if (name.find_first_not_of(' ') == std::string::npos) return {};
-    if (ValidCircularName(name)) return name.substr(0, name.find_last_not_of(' ') + 1);
-    s.Beep();
-    s.Say(13, 48, "¡ NOMBRE NO VALIDO ! Solo :"_cp850);
-    s.Say(14, 48, "Letras : A hasta Z, sin Ñ ni ñ"_cp850);
-    s.Say(15, 48, "Números: Todos"_cp850);
-    s.Say(16, 48, "Signos : _");
-  }
-}
-
 // Prints the circular `file` for each client.
 void PrintCirculars(shell::Program& p, const std::string& file,
                     const std::vector<Client>& clients) {
@@ -172,7 +154,7 @@ void PrintCirculars(shell::Program& p, const std::string& file,
     return;
   }
   const std::vector<std::string> lines = (*text)->Lines();
-  auto out = shell::ReportOutput::Open(p, "CIRCULAR.TXT");
+  auto out = shell::ReportOutput::Open(p, "CIRCULAR.LST");
   if (out == nullptr) return;  // RENTABLA comes back with the work table
   p.screen.ClearMessage();
   p.screen.Say(shell::kMessageRow, shell::kMessageCol, "IMPRIMIENDO ...");
@@ -229,7 +211,8 @@ std::vector<Client> AskClients(shell::Program& p, const std::string& title,
 void Circulars(shell::Program& p) {
   shell::Screen& s = p.screen;
   shell::MenuBackground(p, " 6.6.- IMPRIMIR CIRCULARES ");
-  const std::string name = AskCircularName(s);
+  const std::string name =
+      AskCircularName(s, "Nombre de la Circular     :           [        ] Salir");
   if (name.empty()) return;
   const std::string file = name + ".TXT";
   std::error_code ec;

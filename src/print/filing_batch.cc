@@ -150,4 +150,21 @@ Status MarkBatch(store::WorkAreas& areas, const BatchSelection& selection, int p
   return Status::Ok();
 }
 
+Status MarkDeclaration(store::WorkAreas& areas, int family, char digit, const std::string& state) {
+  Area& lista = areas.Select(shell::kSlotLista);
+  for (bool found = lista.Seek(Decimal::FromInt(family));
+       found && !lista.Eof() && Number(lista.Get()) == family; lista.Skip()) {
+    if (Digit(lista.Get()) != digit - '0') continue;
+    if (!lista.RECLOCK()) {
+      return Status::Locked(platform::Utf8ToCp850("¡ FAMILIA ") + std::to_string(family) +
+                            " BLOQUEADA POR OTRO USUARIO ! Pulse una tecla ...");
+    }
+    Status s = lista.Replace("RENIMPRES", state);
+    lista.Unlock();
+    return s;
+  }
+  return Status::NotFound("declarant " + std::string(1, digit) + " of family " +
+                          std::to_string(family));
+}
+
 }  // namespace tribolex::print

@@ -61,4 +61,10 @@ enum class Mark {
 Status MarkBatch(store::WorkAreas& areas, const BatchSelection& selection, int processed,
                  Mark mark);
 
+// The booklet's marking of one declaration: RENIMPRES of declarant `digit`
+// (0 the family record) of `family` becomes `state` ("+ ", "+" + class or
+// two blanks), under the record's lock. NotFound when there is no such
+// record.
+Status MarkDeclaration(store::WorkAreas& areas, int family, char digit, const std::string& state);
+
 }  // namespace tribolex::print

@@ -102,7 +102,7 @@ void ObjectiveBusiness(const Context& c, std::string& out) {
   const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D4", 2, "D4"));
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
-    ExchangeRecord r("07000", first ? ' ' : 'C');
+    ExchangeRecord r("07000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     lists.F_IMPRLIN(c.who, "D4", 2, "D4", sheet);
     for (int k = 1; k <= 2; ++k) {
@@ -135,7 +135,9 @@ void ObjectiveBusiness(const Context& c, std::string& out) {
       r.Amount(E(26));
       r.Amount(E(30) + E(24));
     }
-    for (Decimal v : {c.L[20] + sum[24], sum[24], c.L[20]}) r.Amount(first ? v : Decimal());
+    int row = 54;
+    for (Decimal v : {c.L[20] + sum[24], sum[24], c.L[20]})
+      r.Amount(first ? v : Decimal(), {row++, 64});
     r.Blanks(600);
     out += r.Close();
   }
@@ -149,7 +151,7 @@ void ObjectiveFarming(const Context& c, std::string& out) {
   const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D5", 2, "D5"));
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
-    ExchangeRecord r("08000", first ? ' ' : 'C');
+    ExchangeRecord r("08000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     lists.F_IMPRLIN(c.who, "D5", 2, "D5", sheet);
     for (int k = 1; k <= 2; ++k) {
@@ -186,7 +188,9 @@ void ObjectiveFarming(const Context& c, std::string& out) {
       r.Amount(E(26));
       r.Amount(E(30) + E(31));
     }
-    for (Decimal v : {c.L[22] + sum[31], sum[31], c.L[22]}) r.Amount(first ? v : Decimal());
+    int row = 54;
+    for (Decimal v : {c.L[22] + sum[31], sum[31], c.L[22]})
+      r.Amount(first ? v : Decimal(), {row++, 64});
     r.Blanks(600);
     out += r.Close();
   }
@@ -199,7 +203,7 @@ void DirectBusiness(const Context& c, std::string& out) {
   const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D", 3, "D1D2"));
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
-    ExchangeRecord r("06000", first ? ' ' : 'C');
+    ExchangeRecord r("06000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     lists.F_IMPRLIN(c.who, "D", 3, "D1D2", sheet);
     for (int k = 1; k <= 3; ++k) DirectActivity(r, b, k);
@@ -208,7 +212,7 @@ void DirectBusiness(const Context& c, std::string& out) {
     once(sum[24]);
     once(sum[23]);
     once(sum[29]);
-    once(c.L[15]);
+    r.Amount(first ? c.L[15] : Decimal(), {56, 64});
     r.Blanks(600);
     out += r.Close();
   }
@@ -221,9 +225,11 @@ void Attribution(const Context& c, std::string& out) {
   const int sheets = std::max(1, lists.F_CONTAELE(c.who, "D6", 2, "D6"));
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
-    ExchangeRecord r("09000", first ? ' ' : 'C');
-    // Reserved to the agency: zero, whatever the number of sheets.
+    ExchangeRecord r("09000", first ? ' ' : 'C', c.paper);
+    // Reserved to the agency: zero, whatever the number of sheets. The
+    // paper form counts the further sheets there.
     r.Zeros(1);
+    if (first && sheets > 1) r.PaperOnly(std::to_string(sheets - 1), {6, 76});
     lists.F_IMPRLIN(c.who, "D6", 2, "D6", sheet);
     for (int k = 1; k <= 2; ++k) {
       auto E = [&](int f) { return b.E(k, f); };
@@ -242,9 +248,10 @@ void Attribution(const Context& c, std::string& out) {
       }
     }
     auto total = [&](int f) { return b.E(1, f) + b.E(2, f) + b.E(6, f); };
+    int row = 46;
     for (Decimal v : {L[16], L[161], L[183], L[17], L[18], total(16), total(17), total(29),
                       total(30), L[160]}) {
-      r.Amount(first ? v : Decimal());
+      r.Amount(first ? v : Decimal(), {row++, 64});
     }
     r.Blanks(600);
     out += r.Close();
@@ -264,7 +271,7 @@ void Imputed(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("10000", first ? ' ' : 'C');
+    ExchangeRecord r("10000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     // Economic-interest groupings and joint ventures.
     lists.F_IMPRLIN(c.who, "E2", 2, "E2", sheet);
@@ -275,10 +282,10 @@ void Imputed(const Context& c, std::string& out) {
       r.Code(rule > Decimal() ? std::to_string(rule.IntegerPart() % 10) : "", 1);
       for (int f : {1, 2, 3, 4, 5, 7}) r.Amount(b.E(k, f));
     }
-    r.Amount(once(L[23]));
-    r.Amount(once(L[85]));
+    r.Amount(once(L[23]), {12, 64});
+    r.Amount(once(L[85]), {13, 64});
     // International fiscal transparency, then image rights.
-    auto entities = [&](std::string_view section, Decimal total) {
+    auto entities = [&](std::string_view section, Decimal total, Place at) {
       lists.F_IMPRLIN(c.who, section, 2, section, sheet);
       for (int k = 1; k <= 2; ++k) {
         r.Code(Owner(b, k), 1);
@@ -286,16 +293,16 @@ void Imputed(const Context& c, std::string& out) {
         r.Text(b.Text(k, 11, 10), 12);
         r.Amount(b.E(k, 3));
       }
-      r.Amount(once(total));
+      r.Amount(once(total), at);
     };
-    entities("E3", L[120]);
+    entities("E3", L[120], {24, 64});
     lists.F_IMPRDEC(c.who, "E4", 1, "", sheet);
     r.Code(Owner(b, 1), 1);
     r.Text(b.Text(1, 1, 15), 25);
     r.Text(b.Text(1, 31, 15), 25);
     r.Amount(b.E(1, 1));
-    r.Amount(once(L[111]));
-    entities("E5", L[114]);
+    r.Amount(once(L[111]), {34, 64});
+    entities("E5", L[114], {44, 64});
     // Gains and losses not from transfers: prizes, promotional prizes,
     // other gains.
     lists.F_IMPRDEC(c.who, "F2", 1, "1", sheet);

@@ -12,9 +12,9 @@ namespace {
 
 using namespace tribolex::decimal_literals;
 
-void Split(ExchangeRecord& r, Decimal x) {
-  r.Amount(Half(x));
-  r.Amount(x - Half(x));
+void Split(ExchangeRecord& r, Decimal x, Place half = {}, Place rest = {}) {
+  r.Amount(Half(x), half);
+  r.Amount(x - Half(x), rest);
 }
 
 // The sum of every item of `section` of the return, by value field.
@@ -36,14 +36,14 @@ void CarryForward(ExchangeRecord& r, const calc::Liquidation& liq, int k) {
 
 void DwellingAndRent(const Context& c, std::string& out) {
   const auto& L = c.L;
-  ExchangeRecord r("19000");
+  ExchangeRecord r("19000", ' ', c.paper);
   const auto od = SumOf(c, "OD");
   for (auto [field, slot, rate] : {std::tuple{2, 122, 0.15_d}, std::tuple{3, 124, 0.15_d},
                                    std::tuple{4, 59, 0.15_d}, std::tuple{1, 135, 0.20_d}}) {
     r.Amount(shell::F_BAS_DE(od[field], L[slot], rate));
     Split(r, L[slot]);
   }
-  Split(r, L[122] + L[124] + L[59] + L[135]);
+  Split(r, L[122] + L[124] + L[59] + L[135], {21, 50}, {21, 64});
   c.lists->F_VISULIN(c.who, "OD", 6, "");
   const shell::ElementBuffers& b = c.lists->buffers();
   // Payments to the builder of the dwelling.
@@ -95,7 +95,7 @@ void DwellingAndRent(const Context& c, std::string& out) {
   r.Amount(paid[0]);
   r.Amount(paid[1]);
   r.Amount(rent);
-  r.Amount(L[48]);
+  r.Amount(L[48], {8, 64});
   Split(r, L[48]);
   r.Blanks(600);
   out += r.Close();
@@ -103,7 +103,7 @@ void DwellingAndRent(const Context& c, std::string& out) {
 
 void Donations(const Context& c, std::string& out) {
   const auto& L = c.L;
-  ExchangeRecord r("20000");
+  ExchangeRecord r("20000", ' ', c.paper);
   const auto od = SumOf(c, "OD");
   for (auto [field, slot] :
        {std::pair{12, 67}, std::pair{13, 68}, std::pair{10, 115}, std::pair{11, 49}}) {
@@ -137,11 +137,11 @@ void Donations(const Context& c, std::string& out) {
 void BusinessIncentives(const Context& c, std::string& out) {
   const calc::Liquidation& liq = *c.d.liq;
   const auto& L = c.L;
-  ExchangeRecord first("21000");
+  ExchangeRecord first("21000", ' ', c.paper);
   for (int k = 1; k <= 54; ++k) CarryForward(first, liq, k == 3 ? 4 : k == 4 ? 3 : k);
   first.Blanks(600);
   out += first.Close();
-  ExchangeRecord second("22000");
+  ExchangeRecord second("22000", ' ', c.paper);
   for (int k = 55; k <= 63; ++k) CarryForward(second, liq, k);
   for (int k : {66, 64, 68, 67, 65, 69}) second.Amount(liq.A_DED_SDO[k]);
   second.Amount(L[158]);

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/family_data.h"
 #include "calc/liquidation.h"
 #include "platform/status.h"
+#include "print/paper_form.h"
 #include "store/record.h"
 
 namespace tribolex::print {
@@ -54,6 +56,15 @@ std::string RenFileName(int family, char digit);
 // has data for, the closing tag and CR LF, as one line of Windows-1252
 // bytes. Every record has exactly the agency's length.
 std::string BuildRenFile(const RenEnvelope& envelope, const RenDeclaration& decl);
+
+// The paper form of one page of `decl` (MMENUCONT's two-character codes:
+// "1 " to "20", "D " the payment document, "S " the second-deadline
+// document) for the form class `form_class` ('O' ordinary, 'S'
+// simplified, 'C' refund request, whose pages print nothing). The page's
+// values are placed on `paper`, one printed sheet per sheet of the page.
+// `today` (MFECHA) dates the second-deadline document.
+void PrintRenPage(const RenDeclaration& decl, std::string_view code, char form_class, Date today,
+                  PaperForm& paper);
 
 // Writes `bytes` as `folder`/`name` whole: a temporary name in the same
 // folder, then a rename, so a reader never sees half a file. The folder is

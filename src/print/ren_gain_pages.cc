@@ -21,12 +21,6 @@ Decimal Listed(const shell::ElementBuffers& b, int n, int f) {
   return sum;
 }
 
-// A day counted from the start of the tax year, as the items store dates.
-Date DayOfYear(Decimal day) {
-  const Date start{2016, 12, 31};
-  return Date::FromDayNumber(start.DayNumber() + 1 + day.IntegerPart());
-}
-
 // The gain or loss of a share or fund: its eleven amounts.
 void GainAmounts(ExchangeRecord& r, const shell::ElementBuffers& b, int k) {
   for (int f : {1, 25, 2, 3, 6, 8, 11, 12, 15, 4, 5}) r.Amount(b.E(k, f));
@@ -44,7 +38,7 @@ void FundsAndShares(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("11000", first ? ' ' : 'C');
+    ExchangeRecord r("11000", first ? ' ' : 'C', c.paper);
     r.Zeros(2);
     // Gains deferred from earlier years' exchanges of shares.
     lists.F_IMPRLIN(c.who, "F3", 2, "7", sheet);
@@ -105,7 +99,7 @@ void OtherGains(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("12000", first ? ' ' : 'C');
+    ExchangeRecord r("12000", first ? ' ' : 'C', c.paper);
     r.Zeros(2);
     lists.F_IMPRLIN(c.who, "F3", 2, "4", sheet);
     for (int k = 1; k <= 2; ++k) {
@@ -165,7 +159,7 @@ void GeneralBase(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("13000", first ? ' ' : 'C');
+    ExchangeRecord r("13000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     // Gains deferred by reinvestment.
     lists.F_IMPRLIN(c.who, "F4", 3, "5", sheet);
@@ -185,8 +179,8 @@ void GeneralBase(const Context& c, std::string& out) {
     lists.F_IMPRLIN(c.who, "DC", 2, "1", sheet);
     if (first) {
       for (int k = 1; k <= 2; ++k) {
-        r.Code(Owner(b, k), 1);
-        r.Number(WholeNumber(b.Text(k, 31, 1)), 2);
+        r.Code(Owner(b, k), 1, {6 + k, 42});
+        r.Number(WholeNumber(b.Text(k, 31, 1)), 2, {6 + k, 75});
       }
       r.Zeros(1);
     } else {
@@ -211,22 +205,13 @@ void GeneralBase(const Context& c, std::string& out) {
 void SavingsBase(const Context& c, std::string& out) {
   const auto& L = c.L;
   const calc::Liquidation& liq = *c.d.liq;
-  ExchangeRecord r("14000");
+  ExchangeRecord r("14000", ' ', c.paper);
   r.Amount(Positive(L[35]));
   for (int s : {184, 147, 187, 195, 223, 189, 193, 225}) r.Amount(L[s]);
   r.Amount(Positive(L[11] + L[161] + L[183]));
   for (int s : {192, 174, 188, 194, 226, 190, 196, 224, 37, 42}) r.Amount(L[s]);
-  // The relationship digit of the person at position `pos` of the return.
-  const std::string own = c.d.data != nullptr ? calc::OwnDeclarants(*c.d.data) : "";
-  auto relationship = [&](int pos) -> std::string {
-    if (pos < 1) return "0";
-    if (!c.joint()) return "2";
-    if (pos > static_cast<int>(own.size())) return "0";
-    return std::to_string(own[static_cast<size_t>(pos - 1)] - '0' + 1);
-  };
-  auto person = [](const calc::PerDeclarant<Decimal>& a, int pos) {
-    return pos >= 1 && pos <= a.size() ? a[pos] : Decimal();
-  };
+  auto relationship = [&](int pos) { return c.Relationship(pos); };
+  auto person = PersonValue;
   // General pension schemes.
   const shell::PlanAllocation general = shell::F_PLANGEN(liq);
   for (int k = 1; k <= 2; ++k) {

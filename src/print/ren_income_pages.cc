@@ -41,7 +41,7 @@ void Employment(const Context& c, std::string& out) {
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
     auto once = [&](Decimal v) { return first ? v : Decimal(); };
-    ExchangeRecord r("04000", first ? ' ' : 'C');
+    ExchangeRecord r("04000", first ? ' ' : 'C', c.paper);
     r.Zeros(1);
     lists.F_IMPRDEC(c.who, "A ", 1, "", sheet);
     r.Code(Owner(b, 1), 1);
@@ -49,8 +49,8 @@ void Employment(const Context& c, std::string& out) {
     const Decimal x = E(4) + E(5) + E(6) + E(18) + E(17) - E(9);
     r.Amount(x);
     for (int f : {10, 11, 12, 13}) r.Amount(E(f));
-    r.Amount(x - E(10) - E(11) - E(12) - E(13));
-    r.Amount(once(L[1] + L[2] + L[3] + L[167] + L[166] - L[4] - L[5]));
+    r.Amount(x - E(10) - E(11) - E(12) - E(13), {24, 64});
+    r.Amount(once(L[1] + L[2] + L[3] + L[167] + L[166] - L[4] - L[5]), {26, 64});
     for (Decimal v : {L[153], L[156], L[47], L[6] + L[7], L[7], L[6]}) r.Amount(once(v));
     lists.F_IMPRDEC(c.who, "C1", 1, "", sheet);
     r.Code(Owner(b, 1), 1);
@@ -63,8 +63,8 @@ void Employment(const Context& c, std::string& out) {
     r.Amount(E(23));
     r.Amount(y - E(23));
     r.Amount(E(15));
-    r.Amount(y - E(23) - E(15));
-    r.Amount(once(L[11]));
+    r.Amount(y - E(23) - E(15), {50, 64});
+    r.Amount(once(L[11]), {52, 64});
     lists.F_IMPRDEC(c.who, "C1", 2, "1", sheet);
     for (int k = 1; k <= 2; ++k) {
       r.Code(Owner(b, k), 1);
@@ -85,7 +85,7 @@ void RealEstate(const Context& c, std::string& out) {
                 lists.F_CONTAELE(c.who, "B ", 3, "4"), lists.F_CONTAELE(c.who, "B ", 3, "3")});
   for (int sheet = 1; sheet <= sheets; ++sheet) {
     const bool first = sheet == 1;
-    ExchangeRecord r("05000", first ? ' ' : 'C');
+    ExchangeRecord r("05000", first ? ' ' : 'C', c.paper);
     r.Zeros(2);
     // Capital income of the general base, one declarant a sheet.
     lists.F_IMPRDEC(c.who, "C2", 1, "", sheet);
@@ -100,11 +100,11 @@ void RealEstate(const Context& c, std::string& out) {
     r.Amount(z - b.E(1, 23));
     r.Amount(b.E(1, 15));
     r.Amount(z - b.E(1, 23) - b.E(1, 15));
-    r.Amount(first ? L[13] : Decimal());
+    r.Amount(first ? L[13] : Decimal(), {16, 64});
     // Rented or available property, one a sheet.
     lists.F_IMPRLIN(c.who, "B ", 1, "1", sheet);
     const bool held = Owner(b, 1) != "0";
-    r.Number(held ? sheet : 0, 3);
+    r.Number(held ? sheet : 0, 3, {6, 76});
     r.Code(Owner(b, 1), 1);
     r.Number(b.E(1, 4) * kHundred, 5);
     r.Number(b.E(1, 23) * kHundred, 5);
@@ -126,8 +126,8 @@ void RealEstate(const Context& c, std::string& out) {
     for (int f : {1, 9, 22, 12, 11, 24, 25, 26, 27, 28, 29}) r.Amount(b.E(1, f));
     r.Amount(b.E(1, 9) - b.E(1, 22) - b.E(1, 12) - b.E(1, 13));
     for (int f : {16, 18, 14, 19}) r.Amount(b.E(1, f));
-    r.Amount(first ? L[101] : Decimal());
-    r.Amount(first ? L[103] : Decimal());
+    r.Amount(first ? L[101] : Decimal(), {44, 64});
+    r.Amount(first ? L[103] : Decimal(), {46, 64});
     r.Zeros(3);
     // Property rented through entities under attribution, three a sheet.
     lists.F_IMPRLIN(c.who, "B ", 3, "4", sheet);

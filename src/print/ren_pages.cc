@@ -1,5 +1,7 @@
 #include "print/ren_pages.h"
 
+#include "calc/liquidate.h"
+
 namespace tribolex::print::pages {
 
 std::string Trim(std::string s) {
@@ -62,11 +64,28 @@ char Context::ComplementaryMark() const {
   return ' ';
 }
 
+std::string Context::Relationship(int pos) const {
+  if (pos < 1) return "0";
+  if (!joint()) return "2";
+  const std::string own = d.data != nullptr ? calc::OwnDeclarants(*d.data) : "";
+  if (pos > static_cast<int>(own.size())) return "0";
+  return std::to_string(own[static_cast<size_t>(pos - 1)] - '0' + 1);
+}
+
+Date DayOfYear(Decimal day) {
+  const Date start{2016, 12, 31};
+  return Date::FromDayNumber(start.DayNumber() + 1 + day.IntegerPart());
+}
+
+Decimal PersonValue(const calc::PerDeclarant<Decimal>& a, int pos) {
+  return pos >= 1 && pos <= a.size() ? a[pos] : Decimal();
+}
+
 void Complementary(const Context& c, std::string& out) {
   const char mark = c.ComplementaryMark();
   if (mark == ' ') return;
   const Decimal quota = c.self.GetNumber("CUOTA");
-  ExchangeRecord r("03000");
+  ExchangeRecord r("03000", ' ', c.paper);
   r.Code(mark != '0' && quota < Decimal() ? "1" : "0", 1);
   for (char reason : std::string_view("123456789ABCDE")) r.Code(mark == reason ? "1" : "0", 1);
   r.Code(mark == 'F' && quota >= Decimal() ? "1" : "0", 1);

@@ -5,6 +5,7 @@
 #include "calc/family_data.h"
 #include "calc/liquidation.h"
 #include "print/exchange_record.h"
+#include "print/paper_form.h"
 #include "print/ren_file.h"
 #include "shell/element_lists.h"
 #include "store/decimal.h"
@@ -25,6 +26,9 @@ struct Context {
   // for the joint return.
   shell::ElementLists* lists = nullptr;
   std::string who;
+  // Paper mode: the sheets the page's values are placed on (nullptr writes
+  // the filing records).
+  PaperForm* paper = nullptr;
 
   bool joint() const { return d.digit == '0'; }
   bool spouse_digit() const { return d.digit == '1' || d.digit == '2'; }
@@ -39,7 +43,17 @@ struct Context {
   // The first non-blank character 33 of the declarant's "DC" elements, else
   // of any of the family's; blank when none.
   char ComplementaryMark() const;
+  // The relationship digit of the person at position `pos` (1-based, in the
+  // liquidation's declarant order) of a base-reduction block: "0" none,
+  // "2" the declarant of an individual return, else the digit + 1.
+  std::string Relationship(int pos) const;
 };
+
+// A day counted from the start of the tax year, as the items store dates.
+Date DayOfYear(Decimal day);
+
+// Element `pos` of a per-declarant array of the liquidation; 0 when none.
+Decimal PersonValue(const calc::PerDeclarant<Decimal>& a, int pos);
 
 std::string Trim(std::string s);
 // An identity number trimmed and padded on the left with zeros to 9; blank
@@ -75,6 +89,9 @@ void BusinessIncentives(const Context& c, std::string& out);
 // Page 20: the regional deductions of the family's region (23000 to
 // 27000) and the landlords of a regional rent deduction (28000).
 void RegionalDeductions(const Context& c, std::string& out);
+// The amounts of earlier years still pending: negative balances and bases
+// (29000, 31000) and excess contributions not yet reduced (30000, 31000).
+void PendingAmounts(const Context& c, std::string& out);
 // Page 5: business income in objective estimation (07000).
 void ObjectiveBusiness(const Context& c, std::string& out);
 // Page 6: farming income in objective estimation (08000).
@@ -83,5 +100,11 @@ void ObjectiveFarming(const Context& c, std::string& out);
 void Attribution(const Context& c, std::string& out);
 // Page 8: imputed income and gains not from transfers (10000).
 void Imputed(const Context& c, std::string& out);
+
+// The second-deadline payment document, on paper only.
+void IMPRS(const Context& c, Date today);
+// Pages 3 and 5 of the simplified form, on paper only.
+void IMPRRS3(const Context& c);
+void IMPRRS5(const Context& c);
 
 }  // namespace tribolex::print::pages

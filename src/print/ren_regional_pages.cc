@@ -277,7 +277,7 @@ void Landlords(const Context& c, int region, const calc::OneBased<Decimal, 35>& 
   const Decimal both = landlords[0].paid + landlords[1].paid;
   const bool any = !both.IsZero() || !paid30.IsZero() || !deduction.IsZero();
   if (!any && (region < 9 || region > 17)) return;
-  ExchangeRecord r("28000");
+  ExchangeRecord r("28000", ' ', c.paper);
   for (const Landlord& l : landlords) {
     r.Text(l.id, 20);
     r.Code(std::string(1, l.flag), 1);
@@ -304,7 +304,7 @@ void RegionalDeductions(const Context& c, std::string& out) {
   const calc::OneBased<Decimal, 35> E = c.lists->buffers().A_ELEM[3];
   const Identifications ids = F_NIF_CA(c);
   const RegionalRecord& rec = RecordOf(region);
-  ExchangeRecord r(rec.code);
+  ExchangeRecord r(rec.code, ' ', c.paper);
   for (const Region& g : rec.regions) {
     if (g.block == nullptr) continue;
     Block b{r, g.code == region, E, ids, c.L[90]};

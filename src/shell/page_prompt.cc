@@ -1,5 +1,7 @@
 #include "shell/page_prompt.h"
 
+#include <optional>
+
 #include "platform/cp850.h"
 #include "shell/key_actions.h"
 #include "shell/prompts.h"
@@ -21,6 +23,39 @@ int Tell(Screen& s, const std::string& cp850) {
 
 }  // namespace
 
+void ShowPageMenu(Program& p, std::string_view key) {
+  store::Area& texto = p.areas.Select(kSlotTexto);
+  int row = 8;
+  if (texto.Seek(key)) {
+    for (; !texto.Eof() && texto.Get().GetText("CLAVE") == key && row <= 21; texto.Skip()) {
+      std::string line = texto.Get().GetText("TEXTO");
+      line.resize(78, ' ');
+      p.screen.Say(row++, 1, line);
+    }
+  }
+  p.areas.Select(kSlotLista);
+}
+
+std::string AskPageCode(Screen& s, std::string_view more, const std::string& valid,
+                        std::string_view quick) {
+  s.Beep();
+  s.Say(kMessageRow, kMessageCol, "¿ PAGINA ?    [  ]  [- ] Salir "_cp850 + std::string(more));
+  std::string code = "  ";
+  {
+    std::optional<ScopedKey> plus, minus;
+    if (quick.find('+') != std::string_view::npos) plus.emplace(s, '+', F_SETMENU);
+    if (quick.find('-') != std::string_view::npos) minus.emplace(s, '-', F_SETMENU);
+    s.set_confirm(false);
+    Form form;
+    form.Add(Field(kMessageRow, 19, Binding(code), "!!", {},
+                   [&s, &code, &valid] { return code != "  " && F_MENU(s, code, valid); }));
+    s.Read(form);
+    s.ResetConfirm();
+  }
+  code.resize(2, ' ');
+  return code;
+}
+
 std::string F_PAGINA(Program& p, const PagePromptTexts& texts,
                      const std::function<bool(std::string_view code)>& has_data) {
   Screen& s = p.screen;
@@ -32,21 +67,7 @@ std::string F_PAGINA(Program& p, const PagePromptTexts& texts,
     const std::string& codes = screen ? texts.screen_codes : texts.printer_codes;
     const std::string more =
         screen ? "/ [+ ] Por Impresora" : "/ [+ ] Por Pantalla / [00] Todas con \"->\"";
-    s.Beep();
-    s.Say(kMessageRow, kMessageCol, "¿ PAGINA ?    [  ]  [- ] Salir "_cp850 + more);
-    std::string code = "  ";
-    const std::string valid = codes + "+ - ";
-    {
-      ScopedKey plus(s, '+', F_SETMENU);
-      ScopedKey minus(s, '-', F_SETMENU);
-      s.set_confirm(false);
-      Form form;
-      form.Add(Field(kMessageRow, 19, Binding(code), "!!", {},
-                     [&s, &code, &valid] { return code != "  " && F_MENU(s, code, valid); }));
-      s.Read(form);
-      s.ResetConfirm();
-    }
-    code.resize(2, ' ');
+    const std::string code = AskPageCode(s, more, codes + "+ - ", "+-");
     if (code[0] == '-') return "-";
     if (code[0] == '+') {
       run.MOPCION = screen ? "3" : "2";

@@ -16,6 +16,18 @@ struct PagePromptTexts {
   std::string printer_codes;  // accepted codes in printer mode
 };
 
+// The page menu of a page-by-page report: the TEXTO of every record of
+// block `key` of the text table, one per row from row 8 down (to row 21),
+// at column 1. Leaves slot 5 selected.
+void ShowPageMenu(Program& p, std::string_view key);
+
+// "¿ PAGINA ?    [  ]  [- ] Salir " + `more` on row 23: reads a
+// two-character code (upper-cased) until it is one of the two-character
+// groups of `valid` (CP850). The keys of `quick` answer at once (F_SETMENU)
+// while the prompt is open. Returns the code, padded to two characters.
+std::string AskPageCode(Screen& s, std::string_view more, const std::string& valid,
+                        std::string_view quick);
+
 // "¿ PAGINA ?" on row 23: asks a two-character page code until the user
 // chooses one that `has_data` accepts. "+" switches MOPCION between screen
 // ("2") and printer ("3") and asks again; a refused code beeps and stays;

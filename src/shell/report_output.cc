@@ -87,8 +87,7 @@ Status ReportOutput::CloseTextFile() {
   }
   status = p_.viewer.Open(final_);
   if (!status.ok()) {
-    ShowFailure(p_.screen,
-                "NO SE PUDO ABRIR EL VISOR; EL FICHERO QUEDA EN " + final_.filename().string());
+    ShowFailure(p_.screen, "NO SE PUDO ABRIR EL VISOR. FICHERO: " + final_.filename().string());
   }
   return status;
 }

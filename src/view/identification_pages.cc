@@ -20,11 +20,23 @@ std::string Trimmed(std::string text) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
+// A child or other relative is recorded: fields named prefix + suffix.
+bool RelativePresent(const store::Record* r, const std::string& prefix) {
+  return r != nullptr && Trimmed(r->GetText(prefix + "NOM") + r->GetText(prefix + "DNI")) != "";
+}
+
+// The record whose children and other relatives the pages show: the
+// family's first record for the couple and its two declarants, else the
+// declarant's own.
+const store::Record* KinRecord(const calc::FamilyData& family, char declarant) {
+  const int shown = declarant - '0';
+  return shown <= 2 ? family.Header() : family.Declarant(shown);
+}
+
 // A child or other relative: fields named prefix + n + suffix.
 void Relative(PageContext& c, const store::Record* r, const std::string& prefix) {
   auto get = [&](const char* suffix) { return r ? r->GetText(prefix + suffix) : std::string(); };
-  const bool present = r != nullptr && Trimmed(get("NOM") + get("DNI")) != "";
-  if (!present) {
+  if (!RelativePresent(r, prefix)) {
     c.Line();
     return;
   }
@@ -40,11 +52,22 @@ Decimal S(const shell::ElementBuffers& b, int f) {
 
 }  // namespace
 
+bool HasDescendantsOrAscendants(const calc::FamilyData& family, char declarant) {
+  const store::Record* kin = KinRecord(family, declarant);
+  for (int n = 1; n <= 4; ++n) {
+    if (RelativePresent(kin, "HIJO" + std::to_string(n))) return true;
+  }
+  for (int n = 1; n <= 3; ++n) {
+    if (RelativePresent(kin, "OTRO" + std::to_string(n))) return true;
+  }
+  return false;
+}
+
 void VISURO1(PageContext& c) {
   const store::Record* header = c.family.Header();
   const int shown = c.MDECLAR[0] - '0';
   const store::Record* own = shown == 0 ? header : c.family.Declarant(shown);
-  const store::Record* kin = shown <= 2 ? header : own;
+  const store::Record* kin = KinRecord(c.family, c.MDECLAR[0]);
   auto text = [](const store::Record* r, const char* f) {
     return r ? r->GetText(f) : std::string();
   };

@@ -44,9 +44,14 @@ bool HasData(const calc::Liquidation& liq, std::string_view code) {
   return n <= 1 || n >= 22 || liq.A_PAGINA[n - 1] > 0;
 }
 
-void MarkPages(shell::Screen& s, const calc::Liquidation& liq) {
+// The "->" of page p stands on the menu row of element p - 1 of A_PAGINA.
+// Element 1 is the identification of the printed form, set for every
+// return; page 2 of the form holds the children and other relatives, so
+// its mark follows them (`relatives`) instead. Element 16 has no page.
+void MarkPages(shell::Screen& s, const calc::Liquidation& liq, bool relatives) {
   for (int i = 1; i <= 20; ++i) {
-    if (i == 16 || liq.A_PAGINA[i] <= 0) continue;
+    const bool data = i == 1 ? relatives : liq.A_PAGINA[i] > 0;
+    if (i == 16 || !data) continue;
     if (i <= 10) {
       s.Say(i + 10, 1, "->");
     } else {
@@ -54,19 +59,6 @@ void MarkPages(shell::Screen& s, const calc::Liquidation& liq) {
     }
   }
   s.Say(20, 38, "->");
-}
-
-void ShowPageMenu(shell::Program& p) {
-  store::Area& texto = p.areas.Select(shell::kSlotTexto);
-  int row = 8;
-  if (texto.Seek("RO")) {
-    for (; !texto.Eof() && texto.Get().GetText("CLAVE") == "RO" && row <= 21; texto.Skip()) {
-      std::string line = texto.Get().GetText("TEXTO");
-      line.resize(78, ' ');
-      p.screen.Say(row++, 1, line);
-    }
-  }
-  p.areas.Select(shell::kSlotLista);
 }
 
 // The sheets of a printed request. In the text file a sheet holds MLONG
@@ -274,10 +266,10 @@ void ENTRAVIS(shell::Program& p) {
       }
     }
     s.ClearMessage();
-    ShowPageMenu(p);
+    shell::ShowPageMenu(p, "RO");
     s.Say(shell::kMessageRow, 4, "CALCULANDO . . .");
     ComputeReturn(p, r);
-    MarkPages(s, p.liquidation);
+    MarkPages(s, p.liquidation, HasDescendantsOrAscendants(r.family, r.MDECLAR[0]));
     while (true) {
       const std::string code =
           shell::F_PAGINA(p, texts, [&p](std::string_view c) { return HasData(p.liquidation, c); });

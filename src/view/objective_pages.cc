@@ -23,17 +23,9 @@ bool Filled(const shell::ElementBuffers& b, int p) {
   return b.A_REGIM[p] != "  " && b.A_REGIM[p] != "00";
 }
 
-// The rows of the tax-parameter table RENTABLA (slot 4).
-std::vector<store::Record> TaxParameters(PageContext& c) {
-  store::Area& tabla = c.p.areas.Select(shell::kSlotTabla);
-  auto rows = shell::ReadTaxParameters(tabla.table());
-  c.p.areas.Select(shell::kSlotLista);
-  return rows.ok() ? std::move(*rows) : std::vector<store::Record>();
-}
-
 // The names of the modules of an activity, 15 characters each.
 std::string F_VISMODUL(PageContext& c, const std::string& epigraph) {
-  return shell::ModuleNames(TaxParameters(c), epigraph);
+  return shell::ModuleNames(c.TaxParameters(), epigraph);
 }
 
 // Units of a module: whole numbers without decimals.
@@ -45,7 +37,7 @@ std::string Units(Decimal units) {
 // The reduction coefficient of each of the 16 product groups of an
 // agricultural activity.
 std::array<Decimal, 17> F_VISAGRIC(PageContext& c, const shell::ElementBuffers& b, int p) {
-  return shell::ReductionCoefficients(TaxParameters(c), b.A_TEXTO[p]);
+  return shell::ReductionCoefficients(c.TaxParameters(), b.A_TEXTO[p]);
 }
 
 }  // namespace

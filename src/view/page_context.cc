@@ -1,6 +1,8 @@
 #include "view/page_context.h"
 
+#include "shell/data_tables.h"
 #include "shell/field_routines.h"
+#include "shell/tax_parameters.h"
 
 namespace tribolex::view {
 
@@ -15,6 +17,16 @@ void PageContext::Repeat(int col, const shell::VisuValue& value) {
   if (!on_screen()) return;
   labels.Skip(-1);
   Line(col, value);
+}
+
+const std::vector<store::Record>& PageContext::TaxParameters() {
+  if (!tax_parameters) {
+    store::Area& tabla = p.areas.Select(shell::kSlotTabla);
+    auto rows = shell::ReadTaxParameters(tabla.table());
+    p.areas.Select(shell::kSlotLista);
+    tax_parameters = rows.ok() ? std::move(*rows) : std::vector<store::Record>();
+  }
+  return *tax_parameters;
 }
 
 Decimal Half(Decimal x) { return Round2(x * 0.50_d); }

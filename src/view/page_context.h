@@ -1,7 +1,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "calc/family_data.h"
 #include "calc/liquidation.h"
@@ -45,6 +47,12 @@ struct PageContext {
   bool Wait();
   // After a break on screen, the last line again at the top with its value.
   void Repeat(int col, const shell::VisuValue& value);
+  // The rows of the tax-parameter table RENTABLA (slot 4), read at the first
+  // call of the request and kept for its pages and sheets (none when the
+  // table cannot be read).
+  const std::vector<store::Record>& TaxParameters();
+
+  std::optional<std::vector<store::Record>> tax_parameters;  // see TaxParameters()
 };
 
 // half(x): x x 0.50 rounded to cents.

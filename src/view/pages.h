@@ -32,6 +32,11 @@ void VISUROL1(PageContext& ctx);  // summary: income and bases
 void VISUROL2(PageContext& ctx);  // summary: scales
 void VISUROL3(PageContext& ctx);  // summary: deductions and result
 
+// True when the cover page read for `declarant` ("0" the couple) records a
+// child or another relative: the content of the form's page 2, which page 1
+// shows.
+bool HasDescendantsOrAscendants(const calc::FamilyData& family, char declarant);
+
 // A page code of the prompt ("1 ", "3 ".."21", "L1".."L3"): its routine and
 // label block; null routine for a code that has no page.
 struct PageEntry {

@@ -88,12 +88,25 @@ def imported_folder(program, family, prefix):
     return folder
 
 
-def open_family(term, number):
-    """From the title screen through [1] Preparar Declaraciones to the
-    family prompt, answered with `number`."""
+def main_menu(term):
+    """From the title screen to the main menu."""
     term.wait_for("Pulse cualquier tecla")
     term.send([ENTER])
     term.wait_for("[1] Preparar Declaraciones")
+
+
+def leave_program(term):
+    """From the main menu out of the program, confirmed."""
+    term.send(["-"])
+    term.wait_for("SEGURO ?")
+    term.send(["+"])
+    term.pump(1.0)
+
+
+def open_family(term, number):
+    """From the title screen through [1] Preparar Declaraciones to the
+    family prompt, answered with `number`."""
+    main_menu(term)
     term.send(["1"])
     term.wait_for("FAMILIA ?")
     term.send(list(str(number)) + [ENTER])

@@ -6,13 +6,14 @@
 #include <sstream>
 #include <string>
 
+#include "app/batch_commands.h"
+#include "app/installation.h"
 #include "finish/enteleme.h"
 #include "finish/entestad.h"
 #include "finish/finish_fixture.h"
 #include "finish/imprcomp.h"
-#include "app/batch_commands.h"
-#include "app/installation.h"
 #include "shipped/shipped_files.h"
+#include "support/golden.h"
 
 namespace tribolex::finish::testing {
 namespace {
@@ -21,23 +22,6 @@ namespace fs = std::filesystem;
 
 const Person kPays{1, "PAGADOR PEREZ JUAN", 30000, 0};
 const Person kRefund{2, "DEVUELVE RUIZ ANA", 10000, 2000};
-
-// Compares `text` with the golden file `name` line by line; with
-// TRIBOLEX_UPDATE_GOLDEN set, writes it instead.
-void ExpectGolden(const std::string& text, const std::string& name) {
-  const fs::path golden = fs::path(TRIBOLEX_SOURCE_DIR) / "tests/finish/golden" / name;
-  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << text;
-    return;
-  }
-  std::istringstream got(text), want(ReadText(golden));
-  std::string a, b;
-  for (int line = 1; std::getline(want, b); ++line) {
-    ASSERT_TRUE(std::getline(got, a)) << name << ": missing line " << line << ": " << b;
-    EXPECT_EQ(a, b) << name << " line " << line;
-  }
-  EXPECT_FALSE(std::getline(got, a)) << name << ": extra line: " << a;
-}
 
 class ReportsTest : public ::testing::Test {
  protected:
@@ -66,7 +50,8 @@ TEST_F(ReportsTest, ComparativeReportAndElementListingGoToCompara) {
   f.Run(12, " ", [](shell::Program& p) { IMPRCOMP(p); });
   ASSERT_EQ(f.viewer().opened().size(), 1u);
   EXPECT_EQ(f.viewer().opened()[0], f.dir() / "COMPARA.TXT");
-  ExpectGolden(ReadText(f.dir() / "COMPARA.TXT"), "compara.txt");
+  ::tribolex::testing::ExpectGolden(ReadText(f.dir() / "COMPARA.TXT"), "tests/finish/golden",
+                                    "compara.txt");
   for (const auto& entry : fs::directory_iterator(f.dir())) {
     EXPECT_EQ(entry.path().extension(),
               entry.path().extension() == ".tmp" ? "" : entry.path().extension())
@@ -85,7 +70,8 @@ TEST_F(ReportsTest, StatisticComparesLastYearsTableLineByLine) {
   // "+" sends it to the printer (the text file), "1" the first declarant.
   f.Run(12, "+1-", [](shell::Program& p) { ENTESTAD(p); });
   ASSERT_EQ(f.viewer().opened().size(), 1u);
-  ExpectGolden(ReadText(f.dir() / "ESTADIS.TXT"), "estadis.txt");
+  ::tribolex::testing::ExpectGolden(ReadText(f.dir() / "ESTADIS.TXT"), "tests/finish/golden",
+                                    "estadis.txt");
   // The missing indexes of last year's table were built.
   for (const char* index : {"RENTA16.NDX", "IMPRE16.NDX", "PATRI16.NDX"}) {
     EXPECT_TRUE(fs::exists(f.dir().parent_path() / "RENTA16" / index)) << index;

@@ -22,6 +22,7 @@
 #include "shell/program.h"
 #include "shell/settings_file.h"
 #include "store/table.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 #include "support/temp_folder.h"
 
@@ -71,23 +72,6 @@ std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
-// Compares `text` with the golden file `name` line by line; with
-// TRIBOLEX_UPDATE_GOLDEN set, writes it instead.
-void ExpectGolden(const std::string& text, const std::string& name) {
-  const fs::path golden = fs::path(TRIBOLEX_SOURCE_DIR) / "tests/lists/golden" / name;
-  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << text;
-    return;
-  }
-  const std::vector<std::string> got = Lines(text), want = Lines(ReadText(golden));
-  ASSERT_FALSE(want.empty()) << "no golden file " << golden;
-  for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
-    ASSERT_LT(i, got.size()) << name << ": missing line " << i + 1 << ": " << want[i];
-    ASSERT_LT(i, want.size()) << name << ": extra line " << i + 1 << ": " << got[i];
-    EXPECT_EQ(got[i], want[i]) << name << " line " << i + 1;
-  }
-}
-
 // The lines of a listing that match `pattern`.
 std::vector<std::string> ItemLines(const std::string& text, const std::string& pattern) {
   std::vector<std::string> out;
@@ -124,7 +108,7 @@ TEST(ListingsTest, EveryListingInBothOrdersAndARangeMatchesItsGoldenFile) {
     SCOPED_TRACE(row.golden);
     const Listed listed = List(row.args);
     ASSERT_EQ(listed.status, 0) << listed.err;
-    ExpectGolden(listed.out, row.golden);
+    ::tribolex::testing::ExpectGolden(listed.out, "tests/lists/golden", row.golden);
   }
 }
 

@@ -160,29 +160,35 @@ TEST(MaintenanceTest, ADeletionCutShortIsNeverShownAndCompletesAfterTheRecovery)
   EXPECT_EQ(folder.Indexed(shell::kSlotLista, 7), 2);
 }
 
-// Page length 66 (after 70 is refused), sound off and PDF printing one at a
-// time: in effect at once, saved, and the marker file follows.
+// The developer's tax number (after a faulty one is refused), page length
+// 66 (after 70 is refused), sound off and PDF printing one at a time: in
+// effect at once, saved, and the marker file follows.
 TEST(MaintenanceTest, SettingsTakeEffectAndAreSaved) {
   MaintenanceFolder folder;
   { std::ofstream(folder.dir() / "RENSOLO1.NEG") << "x"; }
-  const std::string keys = "+" + E + E + E + E + "70" + "<Dump>" + "66" + "-" + E + E + E + E +
-                           "+" + E + E + "<Dump>" + " ";
+  const std::string keys = "+" + E + "B1234567@" + "<Dump>" + "B12345678" + E + E + E + E + "70" +
+                           "<Dump>" + "66" + "-" + E + E + E + E + "+" + E + E + "<Dump>" + " ";
   const auto dumps = folder.Run('4', keys, "+", [](Session& session) {
     EXPECT_EQ(session.run.MLONG, 66);
     EXPECT_EQ(session.settings.MMEMPAGINA, 66);
     EXPECT_EQ(session.settings.MMEMAVISO, "");
     EXPECT_EQ(session.settings.MMEMSOLO1, "+");
     EXPECT_EQ(session.settings.MMEMIMPWIN, "+");
+    EXPECT_EQ(session.settings.MMEMNIFDES, "B12345678");
   });
-  ASSERT_EQ(dumps.size(), 2u);
-  EXPECT_NE(dumps[0][23].find("Admitido: 72 o 66"), std::string::npos) << dumps[0][23];
-  EXPECT_NE(dumps[1][12].find("Tamaño de Página   : 66"), std::string::npos) << dumps[1][12];
-  EXPECT_NE(dumps[1][13].find("Avisos Sonoros     : -"), std::string::npos) << dumps[1][13];
+  ASSERT_EQ(dumps.size(), 3u);
+  EXPECT_NE(dumps[0][23].find("9 letras o cifras, o en blanco"), std::string::npos) << dumps[0][23];
+  EXPECT_NE(dumps[1][23].find("Admitido: 72 o 66"), std::string::npos) << dumps[1][23];
+  EXPECT_NE(dumps[2][5].find("Versión Programa   : 1.00"), std::string::npos) << dumps[2][5];
+  EXPECT_NE(dumps[2][5].find("NIF Desarrollador : B12345678"), std::string::npos) << dumps[2][5];
+  EXPECT_NE(dumps[2][12].find("Tamaño de Página   : 66"), std::string::npos) << dumps[2][12];
+  EXPECT_NE(dumps[2][13].find("Avisos Sonoros     : -"), std::string::npos) << dumps[2][13];
   shell::Settings saved;
   Check(shell::LoadSettings(folder.dir() / "RENMEMOR.MEM", saved));
   EXPECT_EQ(saved.MMEMPAGINA, 66);
   EXPECT_EQ(saved.MMEMAVISO, "");
   EXPECT_EQ(saved.MMEMSOLO1, "+");
+  EXPECT_EQ(saved.MMEMNIFDES, "B12345678");
   EXPECT_TRUE(fs::exists(folder.dir() / "RENSOLO1.POS"));
 }
 

@@ -52,7 +52,7 @@ class CircularTest : public ::testing::Test {
       tabla_back = p.areas.Select(shell::kSlotTabla).alias() == "RENTABLA" &&
                    p.areas.Select(shell::kSlotTabla).RecCount() > 0;
     });
-    return ReadText(f.dir() / "CIRCULAR.TXT");
+    return ReadText(f.dir() / "CIRCULAR.LST");
   }
   FinishFixture f;
 };

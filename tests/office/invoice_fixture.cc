@@ -36,4 +36,24 @@ void StoreInvoice(const std::filesystem::path& folder, int family, char declaran
   areas.CloseAll();
 }
 
+namespace {
+
+// `json`, a family document of FamilyJson, with the address on its header.
+std::string WithAddress(std::string json) {
+  const std::string header = "{\"DECLANUM\": 0, ";
+  json.replace(json.find(header), header.size(),
+               header + "\"CODIGVIA\": \"CALLE\", \"NOMBRVIA\": \"MAYOR\", \"NUMERVIA\": \"5\", " +
+                   "\"PUERTVIA\": \"B\", \"CODIGPOS\": \"28001\", \"MUNIC\": \"MADRID\", " +
+                   "\"PROVI\": \"MADRID\", ");
+  return json;
+}
+
+}  // namespace
+
+void ImportAddressedClients(finish::testing::FinishFixture& f) {
+  using finish::testing::FamilyJson;
+  f.Import(WithAddress(FamilyJson(12, "+", {}, {{1, "PEREZ GOMEZ JUAN"}, {2, "LOPEZ DIAZ ANA"}})));
+  f.Import(WithAddress(FamilyJson(14, " ", {}, {{1, "RUIZ SOLA EVA"}})));
+}
+
 }  // namespace tribolex::office::testing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/date.h"
+#include "finish/finish_fixture.h"
 #include "shell/invoices.h"
 
 namespace tribolex::office::testing {
@@ -17,5 +18,11 @@ shell::InvoiceLine Line(const char* concept_text, bool vat, bool withholding, in
 void StoreInvoice(const std::filesystem::path& folder, int family, char declarant, int number,
                   Date date, const std::vector<shell::InvoiceLine>& lines,
                   const std::string& bank = "");
+
+// Imports the clients of the circulars and labels, with the address
+// "CALLE MAYOR 5 B", "28001 MADRID MADRID" on each family header: family 12
+// (PEREZ GOMEZ JUAN and LOPEZ DIAZ ANA, filing jointly) and family 14 (RUIZ
+// SOLA EVA).
+void ImportAddressedClients(finish::testing::FinishFixture& f);
 
 }  // namespace tribolex::office::testing

@@ -9,28 +9,15 @@
 namespace tribolex::office {
 namespace {
 
-using finish::testing::FamilyJson;
 using finish::testing::FinishFixture;
 using finish::testing::ReadText;
 using testing::Line;
 using testing::StoreInvoice;
 
-// A family document with an address on its header.
-std::string WithAddress(std::string json) {
-  const std::string header = "{\"DECLANUM\": 0, ";
-  json.replace(json.find(header), header.size(),
-               header + "\"CODIGVIA\": \"CALLE\", \"NOMBRVIA\": \"MAYOR\", \"NUMERVIA\": \"5\", " +
-                   "\"PUERTVIA\": \"B\", \"CODIGPOS\": \"28001\", \"MUNIC\": \"MADRID\", " +
-                   "\"PROVI\": \"MADRID\", ");
-  return json;
-}
-
 class LabelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    f.Import(
-        WithAddress(FamilyJson(12, "+", {}, {{1, "PEREZ GOMEZ JUAN"}, {2, "LOPEZ DIAZ ANA"}})));
-    f.Import(WithAddress(FamilyJson(14, " ", {}, {{1, "RUIZ SOLA EVA"}})));
+    testing::ImportAddressedClients(f);
     f.settings().MMEMIMPWIN = "+";
   }
   std::string Labels(const std::string& keys) {
@@ -38,7 +25,7 @@ class LabelsTest : public ::testing::Test {
       p.run().MOPCION = "7";
       LIMICIRC(p);
     });
-    return ReadText(f.dir() / "ETIQUETA.TXT");
+    return ReadText(f.dir() / "ETIQUETA.LST");
   }
   FinishFixture f;
 };
@@ -86,7 +73,7 @@ TEST_F(LabelsTest, BothStatesRefusedPrintNothingAndSaySo) {
   EXPECT_NE(screens[1][23].find("¡ ESTAS CONDICIONES NO IMPRIMEN !, Pulse una tecla ..."),
             std::string::npos)
       << screens[1][23];
-  EXPECT_EQ(ReadText(f.dir() / "ETIQUETA.TXT"), "");
+  EXPECT_EQ(ReadText(f.dir() / "ETIQUETA.LST"), "");
 }
 
 }  // namespace

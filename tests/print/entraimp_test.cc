@@ -5,18 +5,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "print/ren_validator.h"
 #include "app/batch_commands.h"
 #include "app/installation.h"
+#include "print/ren_validator.h"
+#include "shell/settings_file.h"
 #include "shipped/sample_families.h"
 #include "shipped/shipped_files.h"
 #include "store/table.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 
 namespace tribolex::print {
@@ -154,6 +157,149 @@ TEST(EntraimpTest, AnAgencyFolderThatCannotBeWrittenStopsTheBatchUnmarked) {
   EXPECT_NE(run.screens[0][23].find("¡ NO SE PUEDE ESCRIBIR EN \\AEAT\\100\\ !"), std::string::npos)
       << run.screens[0][23];
   EXPECT_EQ(office.Marks(), before);
+}
+
+// The continuous forms go to the file PRINTER.OUT of the folder (or to
+// `port` when given), with the readiness test on.
+fs::path UsePrinterFile(const Office& office, const std::string& port = "") {
+  shell::Settings settings;
+  settings.MMEMPUERTO = port.empty() ? (office.dir / "PRINTER.OUT").string() : port;
+  settings.MMEMIMPRE = "+";
+  EXPECT_TRUE(shell::SaveSettings(office.dir / "RENMEMOR.MEM", settings).ok());
+  return settings.MMEMPUERTO;
+}
+
+// The alignment test of a batch: page length 72, the identification and a
+// "." at column 60 on the next line.
+std::string AlignmentTest(const std::string& ident) {
+  return "\x1b"
+         "CH" +
+         ident + "\r\n" + std::string(59, ' ') + ".\r";
+}
+
+TEST(EntraimpTest, AContinuousFormBatchPrintsTheAlignmentTestThePagesAndTheSecondDeadline) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Option 3, family 1 alone, every declaration, block 1, print; the
+  // alignment refused once then accepted; the second-deadline pass with
+  // its own alignment; marked printed; out.
+  const auto run =
+      RunHeadless("x231<Enter>1<Enter><Enter><Enter><Enter>-+ ++--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  const std::string printed = ReadAll(printer);
+  const std::string align = AlignmentTest("  1/ 1");
+  ASSERT_EQ(printed.rfind(align + align, 0), 0u) << printed.substr(0, 200);
+  const size_t second = printed.find('\x1b', 2 * align.size());
+  ASSERT_NE(second, std::string::npos);
+  const std::string pages = printed.substr(2 * align.size(), second - 2 * align.size());
+  // The fifteen pages of the first block, one sheet each.
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 15);
+  ::tribolex::testing::ExpectGolden(pages, "tests/print/golden", "paper_batch_family1.txt");
+  // The second-deadline document: aligned again, one sheet naming the
+  // tax office, the first payment (60 % of 329.64) and the second.
+  const std::string document = printed.substr(second);
+  ASSERT_EQ(document.rfind(align, 0), 0u);
+  EXPECT_EQ(std::count(document.begin(), document.end(), '\f'), 1);
+  for (const char* shown : {"MADRID-RETIRO", "     329.64", "     197.78", "     131.86"}) {
+    EXPECT_NE(document.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(office.Marks().at("1/1").second, "+ ");
+}
+
+TEST(EntraimpTest, AContinuousFormBatchMarksOnlyTheQuantityPrinted) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Families 5 to 12, three of them.
+  const auto run =
+      RunHeadless("x225<Enter>12<Enter>3<Enter><Enter><Enter>++--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  const auto marks = office.Marks();
+  for (int n = 5; n <= 12; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(marks.at(std::to_string(n) + "/" + Filed(n)).second, n <= 7 ? "+ " : "- ");
+    EXPECT_EQ(marks.at(std::to_string(n) + "/0").first, "  ");
+  }
+  const std::string printed = ReadAll(printer);
+  // One alignment test for the whole batch; each declaration's sheets
+  // begin with its identification.
+  EXPECT_EQ(printed.rfind(AlignmentTest("  5/ 1"), 0), 0u);
+  EXPECT_EQ(printed.find("\x1b"), printed.rfind("\x1b"));
+  // After each declaration's last page two sheets more are fed.
+  for (const char* ident : {"\f\f\f  6/ 0\r\n", "\f\f\f  7/ 1\r\n"}) {
+    EXPECT_NE(printed.find(ident), std::string::npos) << ident;
+  }
+  EXPECT_EQ(printed.substr(printed.size() - 3), "\f\f\f");
+  EXPECT_EQ(printed.find("  8/ "), std::string::npos);
+}
+
+TEST(EntraimpTest, APrinterThatIsNotReadyEndsTheBatchWithNothingMarkedPrinted) {
+  Office office;
+  UsePrinterFile(office, (office.dir / "no-such-folder" / "printer").string());
+  const auto before = office.Marks();
+  // Family 1; at the printer check "-" gives up; the marking is still asked.
+  const auto run =
+      RunHeadless("x221<Enter>1<Enter><Enter><Enter><Enter><Dump>-+--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ IMPRESORA NO PREPARADA !  (-) No Imprimir"),
+            std::string::npos)
+      << run.screens[0][23];
+  EXPECT_EQ(office.Marks(), before);
+}
+
+TEST(EntraimpTest, ABookletPrintsTheChosenPagesAndMarksTheDeclaration) {
+  Office office;
+  const fs::path printer = UsePrinterFile(office);
+  // Option 1, family 1, declarant 1: the page menu; page 1 and the payment
+  // document, each after its alignment test; "-" and marked printed; then
+  // out of the declarant and family prompts and the menus.
+  const auto run = RunHeadless("x211<Enter>1<Dump>1<Enter>+D<Enter>+-+----+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  const auto& menu = run.screens[0];
+  EXPECT_NE(menu[3].find("2.1.- IMPRIMIR CUADERNILLO"), std::string::npos) << menu[3];
+  // Pages 1 and 2 hold data, page 3 none; the return is paid in two parts.
+  EXPECT_EQ(menu[11].substr(1, 6), "-> 1  ") << menu[11];
+  EXPECT_EQ(menu[12].substr(1, 6), "-> 2  ") << menu[12];
+  EXPECT_EQ(menu[13].substr(1, 6), "   3  ") << menu[13];
+  EXPECT_NE(menu[18].find("->[D ] Documento de Ingreso"), std::string::npos) << menu[18];
+  EXPECT_NE(menu[19].find("->[S ] Segundo Plazo"), std::string::npos) << menu[19];
+
+  const std::string printed = ReadAll(printer);
+  const std::string align =
+      "\x1b"
+      "CH  1/ 1\x1b"
+      "8\r\r\n" +
+      std::string(59, ' ') + ".\r";
+  ASSERT_EQ(printed.rfind(align, 0), 0u) << printed.substr(0, 100);
+  const size_t second = printed.find(align, align.size());
+  ASSERT_NE(second, std::string::npos);
+  // Page 1 (the identity number at 11,6), then the document (the result
+  // at 28,62).
+  const std::string page1 = printed.substr(align.size(), second - align.size());
+  EXPECT_NE(page1.find("\r\n     50712345J\r\n"), std::string::npos);
+  EXPECT_EQ(std::count(page1.begin(), page1.end(), '\f'), 1);
+  const std::string document = printed.substr(second + align.size());
+  EXPECT_NE(document.find(std::string(61, ' ') + "     329.64\r\n"), std::string::npos);
+  EXPECT_EQ(office.Marks().at("1/1"), std::make_pair(std::string("  "), std::string("+ ")));
+}
+
+TEST(EntraimpTest, ABookletOfAnUnfinishedReturnIsRefused) {
+  Office office;
+  UsePrinterFile(office);
+  const auto samples = shipped::SampleFamilies();
+  std::string json(samples[0].bytes.begin(), samples[0].bytes.end());
+  json.replace(0, std::string("{\"family\": 1,").size(), "{\"family\": 53,");
+  const std::string finished = "\"ELEDECLAR\": \"I\"";
+  json.replace(json.find(finished), finished.size(), "\"ELEDECLAR\": \" \"");
+  ASSERT_TRUE(shell::ImportFamilyJson(office.dir, json).ok());
+  const auto run = RunHeadless("x2153<Enter><Dump>---+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][23].find("¡ RENTA INACABADA !"), std::string::npos)
+      << run.screens[0][23];
+  // The family is free again.
+  EXPECT_EQ(office.Marks().at("53/0").first, "  ");
 }
 
 TEST(EntraimpTest, OptionEightEndsTheProgramWithStatusTwo) {

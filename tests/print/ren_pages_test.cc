@@ -22,38 +22,13 @@
 namespace tribolex::print {
 namespace {
 
+using testing::At;
 using testing::BoxAmount;
+using testing::Element;
 using testing::RecordField;
 using testing::ValidateRenFile;
 
 const RenEnvelope kEnvelope{"E", "1.00", "B12345678"};
-
-Decimal Money(const char* text) { return *Decimal::Parse(text); }
-
-// An element of `section` for `declarant` with the text and value fields
-// given, built on the schema of the declaration table.
-store::Record Element(const store::Record& like, int declarant, const char* section,
-                      std::string text, std::initializer_list<std::pair<int, const char*>> values) {
-  store::Record r(like.schema_ptr());
-  r.Blank();
-  EXPECT_TRUE(r.SetNumber("RENTANUM", like.GetNumber("RENTANUM")).ok());
-  EXPECT_TRUE(r.SetNumber("DECLANUM", Decimal::FromInt(declarant)).ok());
-  EXPECT_TRUE(r.SetText("APARTADO", section).ok());
-  text.resize(70, ' ');
-  EXPECT_TRUE(r.SetText("TEXTO", text).ok());
-  for (int f = 1; f <= 35; ++f) EXPECT_TRUE(r.SetNumber("VALOR" + std::to_string(f), {}).ok());
-  for (const auto& [f, v] : values) {
-    EXPECT_TRUE(r.SetNumber("VALOR" + std::to_string(f), Money(v)).ok());
-  }
-  return r;
-}
-
-// A text with `piece` written at position `at` (1-based).
-std::string At(std::initializer_list<std::pair<int, const char*>> pieces) {
-  std::string text(70, ' ');
-  for (const auto& [at, piece] : pieces) text.replace(at - 1, std::string(piece).size(), piece);
-  return text;
-}
 
 // Sample family 2 (a married couple) with items in every section the item
 // records list, some sections with more items than one sheet holds.

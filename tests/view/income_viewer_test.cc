@@ -16,6 +16,7 @@
 #include "shell/data_tables.h"
 #include "shell/settings_file.h"
 #include "shipped/shipped_files.h"
+#include "support/golden.h"
 #include "support/headless_run.h"
 #include "support/screen_text.h"
 #include "support/temp_folder.h"
@@ -202,6 +203,38 @@ TEST_F(ViewerTest, EmploymentAndCapitalPagesShowTheirSlots) {
   EXPECT_EQ(ScreenText(screens[3], 6, 8, 6), "COMUN ");
 }
 
+TEST_F(ViewerTest, PageMenuMarksThePagesWithData) {
+  // Menu rows: pages 2 to 11 on rows 11 to 20 (column 1), pages 12 to 16 on
+  // rows 11 to 15 and 18 to 21 on rows 16 to 19 (column 38), the summary on
+  // row 20.
+  struct Row {
+    const char* file;
+    int family;
+    bool joint;
+    bool page2;  // children or other relatives on the cover page
+    bool page4;  // real estate
+  };
+  const Row rows[] = {
+      {"family1_single_employee.json", 1, false, false, false},
+      {"family2_couple_two_children.json", 2, true, true, false},
+      {"family4_common_property.json", 4, true, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    Import(Sample(row.file));
+    const std::vector<Screen> screens = View(row.family, row.joint, "<Dump>");
+    ASSERT_FALSE(screens.empty());
+    const Screen& menu = screens[0];
+    auto mark = [&menu](bool on) { return std::string(on ? "->" : "  "); };
+    EXPECT_EQ(ScreenText(menu, 11, 1, 2), mark(row.page2)) << menu[11];
+    EXPECT_EQ(ScreenText(menu, 12, 1, 2), mark(true)) << menu[12];  // employment
+    EXPECT_EQ(ScreenText(menu, 13, 1, 2), mark(row.page4)) << menu[13];
+    EXPECT_EQ(ScreenText(menu, 14, 1, 2), mark(false)) << menu[14];  // no activities
+    EXPECT_EQ(ScreenText(menu, 15, 38, 2), mark(true)) << menu[15];  // page 16
+    EXPECT_EQ(ScreenText(menu, 20, 38, 2), mark(true)) << menu[20];  // summary
+  }
+}
+
 TEST_F(ViewerTest, PromptRefusesAnUnknownPageAndLeaves) {
   Import(Sample("family1_single_employee.json"));
   // "2" is no page; "-" leaves the page prompt, then the declarant prompt.
@@ -269,8 +302,8 @@ TEST_F(ViewerTest, ModulesAndAttributedIncomeShowTheirItems) {
   const std::vector<Place> places = {
       {0, 8, 33, is(6248.22_d), "page 6 line 6: the first module's yield"},
       {1, 21, 67, s(20), "page 6 line 34: activities in objective estimation"},
-      {2, 10, 28, is(1200_d), "page 8 line 8: the entity's real-estate income"},
-      {2, 10, 67, s(16), "page 8 line 8: attributed real-estate income"},
+      {2, 10, 28, is(1200_d), "page 8 line 8: the entity's movable capital, general base"},
+      {2, 10, 67, s(16), "page 8 line 8: attributed movable capital, general base"},
       {3, 10, 67, s(120), "page 9 line 8: international transparency"},
   };
   ExpectPlaces(screens, Expected(10, false), places);
@@ -363,19 +396,6 @@ TEST_F(ViewerTest, FamilyWithoutElementsPrintsOnlyThePagesOfItsBasesAndTax) {
   EXPECT_EQ(pages, (std::vector<std::string>{"1\n", "12", "13", "14", "15", "16"}));
 }
 
-// VISRENTA.TXT of a print request against its golden file (Windows code
-// page, as the text file is written). TRIBOLEX_UPDATE_GOLDEN=1 rewrites the
-// golden file from the program's output for review.
-void ExpectGolden(const std::filesystem::path& written, const std::string& golden_name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(TRIBOLEX_SOURCE_DIR) / "tests/view/golden" / golden_name;
-  const std::string actual = ReadFile(written);
-  if (std::getenv("TRIBOLEX_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(golden, std::ios::binary) << actual;
-  }
-  EXPECT_EQ(actual, ReadFile(golden)) << golden_name;
-}
-
 TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
   struct Row {
     const char* file;
@@ -399,7 +419,9 @@ TEST_F(ViewerTest, AllPagesAndSummaryGoToTheTextFile) {
     ASSERT_FALSE(screens.empty());
     // Back at the prompt, still in printer mode.
     EXPECT_NE(screens[0][23].find("[+ ] Por Pantalla"), std::string::npos) << screens[0][23];
-    ExpectGolden(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT", row.golden);
+    ::tribolex::testing::ExpectGolden(
+        ReadFile(std::filesystem::path(folder_.path().string()) / "VISRENTA.TXT"),
+        "tests/view/golden", row.golden);
   }
 }
 
@@ -430,7 +452,9 @@ TEST_F(ViewerTest, LongPagesBreakInTheTextFileAtThePageLength) {
     ASSERT_TRUE(shell::SaveSettings(mem, settings).ok());
     // Page 20 (95 label lines) alone: two sheets under the same heading.
     View(11, false, "+20<Dump>----");
-    ExpectGolden(written, "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
+    ::tribolex::testing::ExpectGolden(
+        ReadFile(written), "tests/view/golden",
+        "visrenta_family11_page20_mlong" + std::to_string(MLONG) + ".txt");
     const auto page20 = Sheets(ReadFile(written));
     ASSERT_EQ(page20.size(), 2u);
     EXPECT_EQ(page20[0].size(), static_cast<size_t>(MLONG));  // heading, lines, rule
