@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,8 @@ class ExchangeRecord {
 
  private:
   void Print(Place at, std::string_view text);
+  // Number's field for a value already rounded to a whole number.
+  void Digits(int64_t whole, int width, Place at);
   std::string code_;
   std::string line_;
   PaperForm* paper_ = nullptr;
