@@ -174,7 +174,7 @@ void RecoverHeadersScreen(Program& p) {
         std::string(13, ' ') + "\"" + copies.filename().string() + "\" (carpeta de trabajo).");
   if (!Confirm(p)) return;
   p.settings().MMEMDIRANT = folder;
-  (void)p.SaveSettings();
+  if (!p.SaveSettings().ok()) shell::ShowFailure(s, "NO SE PUDO GUARDAR LA CONFIGURACION");
   Processing(s);
   Result<int> done = RecoverHeaders(p.areas, p.folder, source, copies,
                                     TaxPeriod{p.run().MRENPERINI, p.run().MRENPERFIN});
