@@ -9,9 +9,16 @@ FamilyData::FamilyData(std::vector<store::Record> lista, std::vector<store::Reco
   for (store::Record& r : lista) {
     if (!r.deleted()) lista_.push_back(std::move(r));
   }
+  // DECLANUM located once per table structure, not by name per record.
+  const store::Schema* schema = nullptr;
+  int declanum = -1;
   for (store::Record& r : renta) {
     if (r.deleted()) continue;
-    const int64_t d = r.GetNumber("DECLANUM").IntegerPart();
+    if (&r.schema() != schema) {
+      schema = &r.schema();
+      declanum = schema->IndexOf("DECLANUM");
+    }
+    const int64_t d = declanum < 0 ? 0 : r.GetNumber(declanum).IntegerPart();
     if (d < 0 || d > 9) continue;
     elements_[d].push_back(std::move(r));
   }

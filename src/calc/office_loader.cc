@@ -56,35 +56,38 @@ Result<std::vector<StoredFamily>> LoadOffice(store::Table& lista, store::Table& 
   for (int d = 0; d < kMaxDigits; ++d) group_of.resize(group_of.size() * 10, -1);
   std::vector<Group> groups;
 
+  // Each table is read whole into one block that its records share.
+  Result<store::RecordBlock> lista_block = lista.ReadAll();
+  if (!lista_block.ok()) return lista_block.status();
   const store::FieldDef lf = *lista_field;
-  Status st = lista.Scan([&](uint32_t recno, std::string_view bytes) {
-    if (bytes[0] == '*') return true;
+  for (uint32_t recno = 1; recno <= lista_block->count(); ++recno) {
+    const std::string_view bytes = lista_block->bytes(recno);
+    if (bytes[0] == '*') continue;
     const int n = ParseNumber(bytes.substr(lf.offset, lf.length));
-    if (n == 0) return true;
+    if (n == 0) continue;
     if (group_of[n] < 0) {
       group_of[n] = static_cast<int>(groups.size());
       groups.emplace_back();
     }
     Group& g = groups[group_of[n]];
-    g.lista.emplace_back(lista.schema_ptr(), std::string(bytes));
+    g.lista.push_back(lista_block->Get(recno));
     g.recnos.push_back(recno);
-    return true;
-  });
-  if (!st.ok()) return st;
+  }
 
+  Result<store::RecordBlock> renta_block = renta.ReadAll();
+  if (!renta_block.ok()) return renta_block.status();
   if (!groups.empty()) {
-    const size_t expected = renta.record_count() / groups.size() + 1;
+    const size_t expected = renta_block->count() / groups.size() + 1;
     for (Group& g : groups) g.renta.reserve(expected + expected / 4);
   }
   const store::FieldDef rf = *renta_field;
-  st = renta.Scan([&](uint32_t, std::string_view bytes) {
-    if (bytes[0] == '*') return true;
+  for (uint32_t recno = 1; recno <= renta_block->count(); ++recno) {
+    const std::string_view bytes = renta_block->bytes(recno);
+    if (bytes[0] == '*') continue;
     const int n = ParseNumber(bytes.substr(rf.offset, rf.length));
-    if (n == 0 || group_of[n] < 0) return true;
-    groups[group_of[n]].renta.emplace_back(renta.schema_ptr(), std::string(bytes));
-    return true;
-  });
-  if (!st.ok()) return st;
+    if (n == 0 || group_of[n] < 0) continue;
+    groups[group_of[n]].renta.push_back(renta_block->Get(recno));
+  }
 
   std::vector<StoredFamily> office;
   office.reserve(groups.size());

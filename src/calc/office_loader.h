@@ -17,7 +17,8 @@ namespace tribolex::calc {
 // a family record are ignored, as are records whose RENTANUM is not a
 // positive whole number as the field stores it. Corruption when a table has
 // no RENTANUM field of at most 4 digits without decimals; read errors pass
-// through.
+// through. The records of each table share one block of memory, held until
+// the last of them goes (a record copies its bytes when changed).
 Result<std::vector<StoredFamily>> LoadOffice(store::Table& lista, store::Table& renta);
 
 }  // namespace tribolex::calc

@@ -158,8 +158,10 @@ bool CoverPage::LoadExisting() {
   if (d_.MCONYUCLA == "+") {
     d_.MCOMUNCON = d_.MCOMUNFAM;
     Result<uint32_t> spouse = t_.FindDeclarant(run.MNUMERO, 2);
+    if (!Check(spouse.status())) return false;
     store::Record r = t_.BlankRecord();
-    if (spouse.ok() && *spouse != 0 && t_.Read(*spouse, &r).ok()) {
+    if (*spouse != 0) {
+      if (!Check(t_.Read(*spouse, &r))) return false;
       const int code = static_cast<int>(r.GetNumber("COMUNIDAD").IntegerPart());
       if (code != 0) d_.MCOMUNCON = code;
     }

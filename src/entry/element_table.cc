@@ -1,5 +1,6 @@
 #include "entry/element_table.h"
 
+#include <string>
 
 #include "calc/family_loader.h"
 
@@ -28,22 +29,34 @@ uint32_t ElementTable::Seek(std::string_view prefix) {
   return area_.Seek(prefix) ? area_.RecNo() : 0;
 }
 
-void ElementTable::ForEach(std::string_view prefix,
-                           const std::function<bool(uint32_t, const store::Record&)>& fn) {
-  if (Seek(prefix) == 0) return;
-  while (!area_.Eof()) {
-    const store::Record& rec = area_.Get();
-    if (KeyOf(rec).compare(0, prefix.size(), prefix) != 0) return;
-    if (!fn(area_.RecNo(), rec)) return;
-    area_.Skip();
-  }
+Status ElementTable::TakeError() {
+  Status s = area_.error();
+  area_.ClearError();
+  return s;
 }
 
-bool ElementTable::Read(uint32_t recno, store::Record* record) {
+Status ElementTable::ForEach(std::string_view prefix,
+                             const std::function<bool(uint32_t, const store::Record&)>& fn) {
+  area_.ClearError();
+  if (Seek(prefix) == 0) return TakeError();
+  while (!area_.Eof()) {
+    const store::Record& rec = area_.Get();
+    if (KeyOf(rec).compare(0, prefix.size(), prefix) != 0) break;
+    if (!fn(area_.RecNo(), rec)) break;
+    area_.Skip();
+  }
+  return TakeError();
+}
+
+Status ElementTable::Read(uint32_t recno, store::Record* record) {
+  area_.ClearError();
   area_.GoTo(recno);
-  if (area_.Eof()) return false;
+  if (Status s = TakeError(); !s.ok()) return s;
+  if (area_.Eof()) {
+    return Status::NotFound(area_.alias() + ": no record " + std::to_string(recno));
+  }
   *record = area_.Get();
-  return true;
+  return Status::Ok();
 }
 
 Status ElementTable::Replace(uint32_t recno, const store::Record& record) {

@@ -31,10 +31,12 @@ class ElementTable {
   // First record of the scope whose key begins with `prefix`, or 0.
   uint32_t Seek(std::string_view prefix);
   // Visits the scope's records in key order; stops when fn returns false.
-  void ForEach(std::string_view prefix,
-               const std::function<bool(uint32_t recno, const store::Record&)>& fn);
-  // The record `recno`; false when it cannot be read.
-  bool Read(uint32_t recno, store::Record* record);
+  // A read fault ends the walk and is returned.
+  Status ForEach(std::string_view prefix,
+                 const std::function<bool(uint32_t recno, const store::Record&)>& fn);
+  // The record `recno`; NotFound when the table has no such record, read
+  // faults pass through.
+  Status Read(uint32_t recno, store::Record* record);
   // Locks record `recno`, writes `record` over it (deletion mark included)
   // and unlocks it.
   Status Replace(uint32_t recno, const store::Record& record);
@@ -44,6 +46,9 @@ class ElementTable {
   Result<uint32_t> Add(const store::Record& record);
 
  private:
+  // The area's fault since its last ClearError, cleared.
+  Status TakeError();
+
   store::Area& area_;
   store::WaitOrKey wait_;
 };

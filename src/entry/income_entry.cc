@@ -31,6 +31,7 @@
 #include "shell/key_actions.h"
 #include "shell/picture.h"
 #include "shell/prompts.h"
+#include "shell/scoped_key.h"
 #include "shell/screen_texts.h"
 #include "shell/windows.h"
 #include "store/index.h"
@@ -205,14 +206,14 @@ bool IncomeEntry::AskMenuOption(std::string* option) {
          "¿ OPCION ?    [  ]  [. ] Marcar Datos /[- ] Salir"_cp850 + run().MMENSAJE);
   *option = "  ";
   sc.set_confirm(false);
-  sc.SetKey('.', [this](Screen&, Field&, int) { F_MOSTRARE(); });
-  sc.SetKey('-', shell::F_SETMENU);
-  Form form;
-  form.Add(Field(shell::kMessageRow, 19, Binding(*option), "!!", {},
-                 [&sc, option] { return shell::F_MENU(sc, PadTo(*option, 2), kIncomeOptions); }));
-  sc.Read(form);
-  sc.UnsetKey('.');
-  sc.UnsetKey('-');
+  {
+    shell::BoundKeys mark(sc, {'.'}, [this](Screen&, Field&, int) { F_MOSTRARE(); });
+    shell::BoundKeys leave(sc, {'-'}, shell::F_SETMENU);
+    Form form;
+    form.Add(Field(shell::kMessageRow, 19, Binding(*option), "!!", {},
+                   [&sc, option] { return shell::F_MENU(sc, PadTo(*option, 2), kIncomeOptions); }));
+    sc.Read(form);
+  }
   sc.ResetConfirm();
   *option = PadTo(*option, 2);
   return *option != "- ";
@@ -313,14 +314,16 @@ bool IncomeEntry::AskElement(bool with_import) {
                            ? "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta/(Insert) "_cp850
                            : "¿ ELEMENTO ?      (.) Buscar /(-) Salir /(+) Alta "_cp850;
     sc.Say(shell::kMessageRow, shell::kMessageCol, text + r.MMENSAJE);
-    const std::vector<int> keys =
-        with_import ? std::vector<int>{'+', '-', '.', key::kIns} : std::vector<int>{'+', '-', '.'};
-    for (int k : keys) sc.SetKey(k, shell::F_SETMENU);
-    Form form;
-    form.Add(Field(shell::kMessageRow, 17, Binding(MELEMENTO), "999", {},
-                   [this] { return MELEMENTO > 0 && MELEMENTO < 999; }));
-    sc.Read(form);
-    for (int k : keys) sc.UnsetKey(k);
+    {
+      shell::BoundKeys prompt(sc,
+                              with_import ? std::vector<int>{'+', '-', '.', key::kIns}
+                                          : std::vector<int>{'+', '-', '.'},
+                              shell::F_SETMENU);
+      Form form;
+      form.Add(Field(shell::kMessageRow, 17, Binding(MELEMENTO), "999", {},
+                     [this] { return MELEMENTO > 0 && MELEMENTO < 999; }));
+      sc.Read(form);
+    }
     shell::F_CIERCUAD(sc);
     if (MELEMENTO == -1) return true;
     if (MELEMENTO == 0) {
@@ -335,11 +338,12 @@ bool IncomeEntry::AskElement(bool with_import) {
     uint32_t found = 0;
     if (MREGIS != 0) {
       const Decimal wanted = Decimal::FromInt(MELEMENTO);
-      (void)elements_.ForEach(MAMBITO, [&](uint32_t recno, const store::Record& rec) {
+      const Status read = elements_.ForEach(MAMBITO, [&](uint32_t recno, const store::Record& rec) {
         if (rec.GetNumber("ELEMENTO") != wanted) return true;
         found = recno;
         return false;
       });
+      if (!ReadOk(read)) continue;
     }
     if (found != 0) {
       MREGISELE = found;
@@ -360,7 +364,7 @@ bool IncomeEntry::LOCAELEM() {
   sc.Say(14, 14, "Núm. Descripcion"_cp850);
   int row = 15;
   int on_page = 0;
-  (void)elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& rec) {
+  const Status read = elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& rec) {
     sc.Say(row, 15, shell::FormatNumber(rec.GetNumber("ELEMENTO"), "999"));
     sc.Say(row, 19, PadTo(rec.GetText("TEXTO"), 60));
     ++row;
@@ -380,7 +384,7 @@ bool IncomeEntry::LOCAELEM() {
   });
   if (on_page > 0 && on_page < 5) sc.Blank(row, 15, 19, 78);
   sc.Blank(21, 14, 21, 78);
-  return true;
+  return ReadOk(read);
 }
 
 // --- One element ----------------------------------------------------------------
@@ -394,7 +398,9 @@ bool IncomeEntry::F_INICIELE(int first, int n) {
   store::Record rec = elements_.Blank();
   if (MREGISELE == 0) {
     MELEMENTO = MNUEVOELE + 1;
-  } else if (!elements_.Read(MREGISELE, &rec)) {
+  } else if (Status read = elements_.Read(MREGISELE, &rec); !read.ok()) {
+    // Gone meanwhile: edited as a new one; a read fault is shown first.
+    if (!read.IsNotFound()) (void)ReadOk(read);
     rec = elements_.Blank();
   }
   MCLAVE = PadTo(rec.GetText("CLAVE"), 2);
@@ -441,12 +447,13 @@ bool IncomeEntry::F_IMPORTAR() {
     sc.Blank(15, 28, 15, 52);
     sc.Say(15, 28, "¿ NUMERO ?       (-) Salir"_cp850);
     int number = 0;
-    sc.SetKey('-', shell::F_SETMENU);
-    Form form;
-    form.Add(Field(15, 39, Binding(number), "9999", {},
-                   [&number] { return number > 0 && number < 9999; }));
-    sc.Read(form);
-    sc.UnsetKey('-');
+    {
+      shell::BoundKeys leave(sc, {'-'}, shell::F_SETMENU);
+      Form form;
+      form.Add(Field(15, 39, Binding(number), "9999", {},
+                     [&number] { return number > 0 && number < 9999; }));
+      sc.Read(form);
+    }
     sc.Blank(13, 28, 13, 52);
     if (number == -1) {
       close();
@@ -485,9 +492,8 @@ bool IncomeEntry::F_GRUPO() {
     sc.pending().Clear();
     return true;
   }
-  sc.SetKey(key::kEsc, shell::F_ESCAREN);
+  shell::BoundKeys esc(sc, {key::kEsc}, shell::F_ESCAREN);
   sc.Read();
-  sc.UnsetKey(key::kEsc);
   return true;
 }
 
@@ -546,7 +552,7 @@ bool IncomeEntry::WriteElement(int first, int n) {
     if (s.ok()) s = rec.SetNumber("DECLANUM", Decimal::FromInt(r.MDECLAR[0] - '0'));
     if (s.ok()) s = rec.SetNumber("ELEMENTO", Decimal::FromInt(MNUEVOELE + 1));
   } else {
-    if (!elements_.Read(MREGISELE, &rec)) s = Status::NotFound("RENTA17 element");
+    s = elements_.Read(MREGISELE, &rec);
   }
   if (s.ok()) s = rec.SetText("APARTADO", MAPARTADO);
   if (s.ok()) s = rec.SetText("CLAVE", MCLAVE);
@@ -579,10 +585,10 @@ bool IncomeEntry::WriteElement(int first, int n) {
     // The numbers follow the highest element left, so that deleting the
     // last one frees its number.
     MNUEVOELE = 0;
-    (void)elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& e) {
+    (void)ReadOk(elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& e) {
       MNUEVOELE = std::max<int>(MNUEVOELE, static_cast<int>(e.GetNumber("ELEMENTO").IntegerPart()));
       return true;
-    });
+    }));
     MREGISELE = 0;
   }
   if (blanked || MREGIS != 0) MREGIS = elements_.Seek(MAMBITO);
@@ -604,14 +610,19 @@ void IncomeEntry::MarkWealthPending() {
 
 bool IncomeEntry::F_SUMAS(int n) {
   A_SUM.assign(static_cast<size_t>(n), Decimal());
-  (void)elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& rec) {
+  return ReadOk(elements_.ForEach(MAMBITO, [&](uint32_t, const store::Record& rec) {
     for (int k = 0; k < n && kFirstAmountField + k < rec.schema().field_count(); ++k) {
       A_SUM[static_cast<size_t>(k)] += rec.GetNumber(kFirstAmountField + k);
     }
     MNUEVOELE = std::max<int>(MNUEVOELE, static_cast<int>(rec.GetNumber("ELEMENTO").IntegerPart()));
     return true;
-  });
-  return true;
+  }));
+}
+
+bool IncomeEntry::ReadOk(const Status& read) {
+  if (read.ok()) return true;
+  shell::ShowFailure(s(), "ERROR AL LEER. " + shell::FailureText(read));
+  return false;
 }
 
 void IncomeEntry::FollowTotals() {

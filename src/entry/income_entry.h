@@ -89,6 +89,9 @@ class IncomeEntry {
   // stays the scope's first record; the family's wealth status is updated.
   // False (after a message) when the table refused the write.
   bool WriteElement(int first, int n);
+  // True when `read` (a read of the declaration table) succeeded; else shows
+  // the failure on the message line and waits for a key.
+  bool ReadOk(const Status& read);
 
   // A wealth item was assigned to the element: the family's wealth status
   // "0" becomes "  ", the family table goes to the declarant's record and

@@ -31,15 +31,16 @@ bool IsFreeItem(const store::Record& r) {
 }
 
 // The free items of the declarant in key order (blank section codes first).
-std::vector<FreeItem> FreeItems(IncomeEntry& e) {
+Result<std::vector<FreeItem>> FreeItems(IncomeEntry& e) {
   std::vector<FreeItem> items;
   const shell::RunState& run = e.run();
-  e.elements().ForEach(ScopeKey(run.MNUMERO, run.MDECLAR, ""),
-                       [&items](uint32_t recno, const store::Record& r) {
-                         if (r.GetText("APARTADO") != "  ") return false;
-                         if (IsFreeItem(r)) items.push_back({recno, r});
-                         return true;
-                       });
+  const Status read = e.elements().ForEach(ScopeKey(run.MNUMERO, run.MDECLAR, ""),
+                                           [&items](uint32_t recno, const store::Record& r) {
+                                             if (r.GetText("APARTADO") != "  ") return false;
+                                             if (IsFreeItem(r)) items.push_back({recno, r});
+                                             return true;
+                                           });
+  if (!read.ok()) return read;
   return items;
 }
 
@@ -92,7 +93,7 @@ bool Assign(IncomeEntry& e, FreeItem item) {
     }
   } else {
     store::Record element = table.Blank();
-    if (!table.Read(e.MREGISELE, &element)) written = Status::NotFound("RENTA17 element");
+    written = table.Read(e.MREGISELE, &element);
     for (const char* name : {"CLAVE", "TEXTO"}) {
       if (written.ok()) written = element.SetText(name, item.record.GetText(name));
     }
@@ -124,7 +125,12 @@ bool F_ASIGPATR(IncomeEntry& e) {
                     " ELEMENTO : " + shell::FormatNumber(Decimal::FromInt(e.MELEMENTO), "999") +
                         "/ ASIGNACION DE PATRIMONIO LIBRE ");
   s.Say(8, 1, "Rgtro.    Descripción                                                Valor"_cp850);
-  const std::vector<FreeItem> items = FreeItems(e);
+  const Result<std::vector<FreeItem>> listed = FreeItems(e);
+  if (!e.ReadOk(listed.status())) {
+    shell::F_CIERCUAD(s);
+    return false;
+  }
+  const std::vector<FreeItem>& items = *listed;
   std::string message = items.empty() ? "¡ NO HAY LIBRES !"_cp850 : std::string();
   size_t first = 0;
   bool assigned = false;
@@ -149,7 +155,12 @@ bool F_ASIGPATR(IncomeEntry& e) {
     }
     // The item may have been taken at another workstation since it was listed.
     store::Record now = e.elements().Blank();
-    if (!e.elements().Read(chosen->recno, &now) || !IsFreeItem(now) ||
+    const Status read = e.elements().Read(chosen->recno, &now);
+    if (!read.ok() && !read.IsNotFound()) {
+      (void)e.ReadOk(read);
+      continue;
+    }
+    if (!read.ok() || !IsFreeItem(now) ||
         now.GetNumber("RENTANUM") != Decimal::FromInt(e.run().MNUMERO)) {
       s.Beep();
       message = "¡ NO VALIDO !"_cp850;

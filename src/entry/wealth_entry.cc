@@ -368,7 +368,7 @@ bool WealthEntry::EditRow(int* nav_key) {
   auto unbind_nav = [&s, &nav_keys] {
     for (int k : nav_keys) s.UnsetKey(k);
   };
-  s.SetKey(key::kEsc, [&escaped](Screen& sc, Field&, int) {
+  shell::BoundKeys esc(s, {key::kEsc}, [&escaped](Screen& sc, Field&, int) {
     escaped = true;
     sc.EndRead();
   });
@@ -462,7 +462,6 @@ bool WealthEntry::EditRow(int* nav_key) {
   unbind_nav();
   s.UnsetKey('+');
   s.UnsetKey(key::kIns);
-  s.UnsetKey(key::kEsc);
   s.Blank(21, 1, 21, 78);
   s.ClearMessage();
   return !escaped;

@@ -30,12 +30,16 @@ void ExchangeRecord::Print(Place at, std::string_view text) {
 }
 
 void ExchangeRecord::Amount(Decimal value, Place at) {
-  Number(Decimal::FromInt(value.ToCents()), 13);
-  if (!value.RoundHalfAwayFromZero(2).IsZero()) Print(at, PaperAmount(value));
+  Digits(value.ToCents(), 13, {});
+  // Formatting for paper costs more than the record itself: only on paper.
+  if (paper_ != nullptr && !value.RoundHalfAwayFromZero(2).IsZero()) Print(at, PaperAmount(value));
 }
 
 void ExchangeRecord::Number(Decimal value, int width, Place at) {
-  const int64_t whole = value.RoundHalfAwayFromZero(0).IntegerPart();
+  Digits(value.RoundHalfAwayFromZero(0).IntegerPart(), width, at);
+}
+
+void ExchangeRecord::Digits(int64_t whole, int width, Place at) {
   const bool negative = whole < 0;
   const int digits = negative ? width - 1 : width;
   std::string text = std::to_string(negative ? -whole : whole);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,18 @@ struct Place {
   int col = 0;
   int decimals = 0;
   bool placed() const { return row > 0 && col > 0; }
+};
+
+// The boxes of a column of the form, one under another from `row`: each
+// Next() is the place of the next box.
+class PaperColumn {
+ public:
+  explicit PaperColumn(int row, int col = 64) : row_(row), col_(col) {}
+  Place Next() { return {row_++, col_}; }
+
+ private:
+  int row_;
+  int col_;
 };
 
 // F_IMPR: the one writer of the page routines, in two modes.
@@ -71,6 +84,8 @@ class ExchangeRecord {
 
  private:
   void Print(Place at, std::string_view text);
+  // Number's field for a value already rounded to a whole number.
+  void Digits(int64_t whole, int width, Place at);
   std::string code_;
   std::string line_;
   PaperForm* paper_ = nullptr;

@@ -21,14 +21,6 @@ std::string Epigraph(const shell::ElementBuffers& b, int p) {
   return b.Text(p, 28, 3) + "  ";
 }
 
-// The sum of every item of `section` of the return, by value field (the
-// one-position list keeps it in A_ELEM3).
-calc::OneBased<Decimal, 35> SumOf(const Context& c, std::string_view section,
-                                  std::string_view filter) {
-  c.lists->F_VISULIN(c.who, section, 1, filter);
-  return c.lists->buffers().A_ELEM[3];
-}
-
 void DirectActivity(ExchangeRecord& r, const shell::ElementBuffers& b, int k) {
   const std::string type = b.Text(k, 60, 1);
   const std::string section = b.A_REGIM[k];

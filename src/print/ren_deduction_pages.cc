@@ -17,12 +17,6 @@ void Split(ExchangeRecord& r, Decimal x, Place half = {}, Place rest = {}) {
   r.Amount(x - Half(x), rest);
 }
 
-// The sum of every item of `section` of the return, by value field.
-calc::OneBased<Decimal, 35> SumOf(const Context& c, std::string_view section) {
-  c.lists->F_VISULIN(c.who, section, 1, "");
-  return c.lists->buffers().A_ELEM[3];
-}
-
 bool Blank(const std::string& text) { return Trim(text).empty(); }
 
 // The balance, the part applied and what is left of deduction kind k.
@@ -105,30 +99,35 @@ void Donations(const Context& c, std::string& out) {
   const auto& L = c.L;
   ExchangeRecord r("20000", ' ', c.paper);
   const auto od = SumOf(c, "OD");
+  // On paper each deduction's base at column 36, the deduction at 50 and
+  // its state and regional halves at 50 and 64 of the next row.
+  int row = 6;
   for (auto [field, slot] :
        {std::pair{12, 67}, std::pair{13, 68}, std::pair{10, 115}, std::pair{11, 49}}) {
-    r.Amount(od[field]);
-    r.Amount(L[slot]);
+    r.Amount(od[field], {row, 36});
+    r.Amount(L[slot], {row++, 50});
   }
-  Split(r, L[67] + L[68] + L[115] + L[49]);
-  r.Amount(shell::F_BAS_DE(od[9], L[62], 0.15_d));
-  r.Amount(L[62]);
-  Split(r, L[62]);
-  r.Amount(L[72]);
-  Split(r, L[72]);
+  Split(r, L[67] + L[68] + L[115] + L[49], {11, 50}, {11, 64});
+  r.Amount(shell::F_BAS_DE(od[9], L[62], 0.15_d), {14, 36});
+  r.Amount(L[62], {14, 50});
+  Split(r, L[62], {15, 50}, {15, 64});
+  r.Amount(L[72], {18, 50});
+  Split(r, L[72], {19, 50}, {19, 64});
   // The Canary Islands investment reserve, year by year.
   const auto m5 = SumOf(c, "M5");
-  r.Amount(m5[20]);
-  r.Amount(m5[25]);
+  // On paper a year a row: the endowment at 36, the part used at 50 and
+  // what is left at 64.
+  r.Amount(m5[20], {24, 36});
+  r.Amount(m5[25], {24, 50});
   r.Amount(Decimal());
   for (int f = 21; f <= 23; ++f) {
-    r.Amount(m5[f]);
-    r.Amount(m5[f + 5]);
+    r.Amount(m5[f], {f + 4, 36});
+    r.Amount(m5[f + 5], {f + 4, 50});
     r.Amount(Decimal());
-    r.Amount(m5[f] - m5[f + 5]);
+    r.Amount(m5[f] - m5[f + 5], {f + 4, 64});
   }
   r.Amount(L[116]);
-  r.Amount(m5[29]);
+  r.Amount(m5[29], {29, 64});
   r.Amount(Decimal());
   r.Blanks(600);
   out += r.Close();
@@ -144,11 +143,11 @@ void BusinessIncentives(const Context& c, std::string& out) {
   ExchangeRecord second("22000", ' ', c.paper);
   for (int k = 55; k <= 63; ++k) CarryForward(second, liq, k);
   for (int k : {66, 64, 68, 67, 65, 69}) second.Amount(liq.A_DED_SDO[k]);
-  second.Amount(L[158]);
+  second.Amount(L[158], {62, 64});
   for (int k : {71, 72, 74, 73, 75, 76, 77}) CarryForward(second, liq, k);
   const Decimal x = L[63] + L[64] + L[158];
-  second.Amount(x);
-  Split(second, x);
+  second.Amount(x, {64, 64});
+  Split(second, x, {65, 50}, {65, 64});
   second.Blanks(600);
   out += second.Close();
 }

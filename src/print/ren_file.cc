@@ -120,7 +120,7 @@ std::string Identification(const Context& c) {
   if (r2 < Decimal() && c.fraccionar() == "-") type = 'R';
   r.Code(std::string(1, type), 1);
   r.Code(PaddedNif(self.GetText("DECLADNI")), 9, {11, 6});
-  r.Text(self.GetText("DECLANOM"), 80);
+  r.Text(self.GetText("DECLANOM"), 80, {11, 17});
   r.Code("20170A", 6);
   r.Code(self.GetText("DECLASEX") == "1" ? "H" : "M", 1);
   char civil = '1';
@@ -370,7 +370,7 @@ std::string Bases(const Context& c) {
     r.Amount(pages::PersonValue(liq.A_PLAN0, pos));
     r.Amount(pages::PersonValue(liq.A_PLAN8, pos));
   }
-  r.Amount(L[165]);
+  r.Amount(L[165], {12, 64});
   // Compensatory pensions and annuities: the receiver's number, or his name
   // when he has none here.
   const bool pensions = c.lists != nullptr && c.lists->F_VISULIN(c.who, "J2", 3, "");
@@ -389,7 +389,7 @@ std::string Bases(const Context& c) {
     }
     r.Amount(b != nullptr ? b->E(k, 1) + b->E(k, 2) : Decimal());
   }
-  r.Amount(L[32]);
+  r.Amount(L[32], {20, 64});
   // Professional sportsmen's mutual societies.
   const shell::PlanAllocation sportsmen = shell::F_PLANDEP(liq);
   for (int k = 1; k <= 2; ++k) {
@@ -398,14 +398,16 @@ std::string Bases(const Context& c) {
     r.Amount(pages::PersonValue(liq.A_PLANM, pos));
     r.Amount(pages::PersonValue(liq.A_PLAN6, pos));
   }
-  r.Amount(L[149]);
-  for (int s : {28, 29, 30, 148, 31, 165, 169, 149, 33, 150}) r.Amount(L[s]);
+  r.Amount(L[149], {26, 64});
+  // The reductions, the bases and the quotas, one under another.
+  PaperColumn rows(30);
+  for (int s : {28, 29, 30, 148, 31, 165, 169, 149, 33, 150}) r.Amount(L[s], rows.Next());
   // The general base that is taxed is never negative: slot 34, not 33 - 150.
-  r.Amount(L[34]);
-  for (int s : {37, 38, 170, 39, 40, 43, 41, 176, 44, 201, 45, 202}) r.Amount(L[s]);
-  r.Amount(L[40] + L[41] + L[44] + L[45]);
-  r.Amount(L[43] + L[176] + L[201] + L[202]);
-  for (int s : {118, 119, 177, 178}) r.Amount(L[s]);
+  r.Amount(L[34], rows.Next());
+  for (int s : {37, 38, 170, 39, 40, 43, 41, 176, 44, 201, 45, 202}) r.Amount(L[s], rows.Next());
+  r.Amount(L[40] + L[41] + L[44] + L[45], rows.Next());
+  r.Amount(L[43] + L[176] + L[201] + L[202], rows.Next());
+  for (int s : {118, 119, 177, 178}) r.Amount(L[s], rows.Next());
   r.Blanks(600);
   return r.Close();
 }
@@ -416,34 +418,39 @@ std::string Tax(const Context& c) {
   const calc::Liquidation& liq = *c.d.liq;
   ExchangeRecord r("16000", ' ', c.paper);
   // Exempt income that counts for the rate belongs to the general base.
-  r.Amount(L[105]);
+  // On paper the state's part goes to column 50, the region's to 64.
+  r.Amount(L[105], {6, 64});
   r.Amount(Decimal());
-  r.Amount(L[24]);
-  r.Amount(L[51] + L[53]);
-  r.Amount(L[52] + L[54]);
-  r.Amount(L[26]);
-  r.Amount(L[36]);
-  r.Amount(L[51] + L[53] - L[26]);
-  r.Amount(L[52] + L[54] - L[36]);
-  r.Number(liq.MTIPMEDA * Decimal::FromInt(100), 4);
-  r.Number(liq.MTIPMEDB * Decimal::FromInt(100), 4);
-  for (int s : {55, 56, 179, 180}) r.Amount(L[s]);
-  r.Amount(L[55] - L[179]);
-  r.Amount(L[56] - L[180]);
+  r.Amount(L[24], {7, 64});
+  r.Amount(L[51] + L[53], {8, 50});
+  r.Amount(L[52] + L[54], {8, 64});
+  r.Amount(L[26], {9, 50});
+  r.Amount(L[36], {9, 64});
+  r.Amount(L[51] + L[53] - L[26], {10, 50});
+  r.Amount(L[52] + L[54] - L[36], {10, 64});
+  r.Number(liq.MTIPMEDA * Decimal::FromInt(100), 4, {11, 56, 2});
+  r.Number(liq.MTIPMEDB * Decimal::FromInt(100), 4, {11, 70, 2});
+  r.Amount(L[55], {12, 50});
+  r.Amount(L[56], {12, 64});
+  r.Amount(L[179], {13, 50});
+  r.Amount(L[180], {13, 64});
+  r.Amount(L[55] - L[179], {14, 50});
+  r.Amount(L[56] - L[180], {14, 64});
   auto rate = [&](Decimal quota) {
     if (L[39] <= Decimal()) return Decimal();
     return (quota * Decimal::FromInt(100) / L[39]).RoundHalfAwayFromZero(2) * Decimal::FromInt(100);
   };
-  r.Number(rate(L[55] - L[179]), 4);
-  r.Number(rate(L[56] - L[180]), 4);
-  r.Amount(L[51] + L[53] - L[26] + L[55] - L[179]);
-  r.Amount(L[52] + L[54] - L[36] + L[56] - L[180]);
+  r.Number(rate(L[55] - L[179]), 4, {15, 56, 2});
+  r.Number(rate(L[56] - L[180]), 4, {15, 70, 2});
+  r.Amount(L[51] + L[53] - L[26] + L[55] - L[179], {16, 50});
+  r.Amount(L[52] + L[54] - L[36] + L[56] - L[180], {16, 64});
+  int row = 18;
   auto split = [&](Decimal x) {
-    r.Amount(Half(x));
-    r.Amount(x - Half(x));
+    r.Amount(Half(x), {row, 50});
+    r.Amount(x - Half(x), {row++, 64});
   };
   split(L[122] + L[124] + L[59] + L[135]);
-  r.Amount(L[60]);
+  r.Amount(L[60], {row++, 50});
   split(L[62]);
   split(L[67] + L[68] + L[115] + L[49]);
   split(L[63] + L[64] + L[158]);
@@ -451,19 +458,22 @@ std::string Tax(const Context& c) {
   split(L[117]);
   split(L[72]);
   split(L[48]);
-  r.Amount(L[89] + L[90]);
-  for (int s : {134, 133, 136, 137}) r.Amount(L[s]);
+  r.Amount(L[89] + L[90], {28, 64});
+  r.Amount(L[134], {29, 50});
+  r.Amount(L[133], {29, 64});
+  r.Amount(L[136], {30, 50});
+  r.Amount(L[137], {31, 50});
   // The mark of a lost deduction's late-payment interest is not read here.
-  r.Amount(Half(L[76]));
+  r.Amount(Half(L[76]), {32, 50});
   r.Code("0", 1);
-  r.Amount(Half(L[77]));
-  r.Amount(L[76] - Half(L[76]));
-  r.Amount(L[77] - Half(L[77]));
-  r.Amount(L[138]);
+  r.Amount(Half(L[77]), {33, 50});
+  r.Amount(L[76] - Half(L[76]), {32, 64});
+  r.Amount(L[77] - Half(L[77]), {33, 64});
+  r.Amount(L[138], {34, 64});
   r.Code("0", 1);
-  r.Amount(L[139]);
-  r.Amount(L[134] + L[136] + L[137] + Half(L[76]) + Half(L[77]));
-  r.Amount(L[133] + L[76] - Half(L[76]) + L[77] - Half(L[77]) + L[138] + L[139]);
+  r.Amount(L[139], {35, 64});
+  r.Amount(L[134] + L[136] + L[137] + Half(L[76]) + Half(L[77]), {37, 50});
+  r.Amount(L[133] + L[76] - Half(L[76]) + L[77] - Half(L[77]) + L[138] + L[139], {37, 64});
   r.Blanks(600);
   return r.Close();
 }
@@ -485,9 +495,11 @@ std::string Result(const Context& c) {
     auto first_only = [&](Decimal x) { return first ? x : Decimal(); };
     ExchangeRecord r("17000", first ? ' ' : 'C', c.paper);
     r.Amount(first_only(L[134] + L[133] + L[136] + L[137] + L[76] + L[77] + L[138] + L[139]));
-    for (int s : {75, 140, 112, 168, 78,  79,  80, 81, 82,  160,
-                  85, 113, 84,  83,  151, 171, 87, 88, 155, 159}) {
-      r.Amount(first_only(L[s]));
+    // On paper from slot 79, one under another.
+    for (int s : {75, 140, 112, 168, 78}) r.Amount(first_only(L[s]));
+    PaperColumn rows(6);
+    for (int s : {79, 80, 81, 82, 160, 85, 113, 84, 83, 151, 171, 87, 88, 155, 159}) {
+      r.Amount(first_only(L[s]), rows.Next());
     }
     // The item of `filter` on this sheet, in position 1 of the buffers;
     // present when it names someone.
@@ -511,7 +523,7 @@ std::string Result(const Context& c) {
     // Descendants with a disability.
     item("1");
     r.Code(PaddedNif(text(32, 9)), 9);
-    r.Text(text(1, 15), 15);
+    r.Text(text(1, 15), 15, {26, 3});
     r.DateField(date(17));
     r.DateField(date(18));
     r.Number(E(6), 2);
@@ -519,12 +531,12 @@ std::string Result(const Context& c) {
     r.Code(PaddedNif(text(41, 9)), 9);
     r.Code(id_type(59), 1);
     r.Code(PaddedNif(text(59, 9)), 9);
-    r.Amount(E(1));
-    r.Amount(E(2));
+    r.Amount(E(1), {26, 50});
+    r.Amount(E(2), {26, 64});
     // Ascendants with a disability.
     item("2");
     r.Code(PaddedNif(text(32, 9)), 9);
-    r.Text(text(1, 15), 15);
+    r.Text(text(1, 15), 15, {30, 3});
     r.DateField(date(17));
     r.DateField(date(18));
     r.Number(E(6), 2);
@@ -534,13 +546,13 @@ std::string Result(const Context& c) {
     r.Blanks(9);
     r.Code(id_type(59), 1);
     r.Code(PaddedNif(text(59, 9)), 9);
-    r.Amount(E(1));
-    r.Amount(E(2));
+    r.Amount(E(1), {30, 50});
+    r.Amount(E(2), {30, 64});
     // Large family: the title and its category.
     const bool large = item("3");
     const std::string title = text(1, 30);
     const bool titled = !Trim(title).empty();
-    r.Text(title, 30);
+    r.Text(title, 30, {34, 3});
     r.Code(titled && text(31, 1) == "2" ? "1" : "0", 1);
     r.Code(titled && text(31, 1) == "3" ? "1" : "0", 1);
     r.DateField(date(17));
@@ -552,17 +564,19 @@ std::string Result(const Context& c) {
     r.Blanks(9);
     r.Code(id_type(59), 1);
     r.Code(PaddedNif(text(59, 9)), 9);
-    r.Amount(large && first ? L[214] : Decimal());
-    r.Amount(large && first ? L[215] : Decimal());
-    r.Amount(first_only(L[216]));
-    r.Amount(first_only(L[217]));
+    r.Amount(large && first ? L[214] : Decimal(), {34, 50});
+    r.Amount(large && first ? L[215] : Decimal(), {34, 64});
+    r.Amount(first_only(L[216]), {35, 50});
+    r.Amount(first_only(L[217]), {35, 64});
     // Advance payments to regularise: descendants, then ascendants.
+    int row = 38;
     for (const auto& [filter, slot] : {std::pair{"4", 218}, std::pair{"5", 219}}) {
       const bool present = item(filter);
-      r.Amount(present && first ? L[slot] : Decimal());
-      r.Code(PaddedNif(text(32, 9)), 9);
+      r.Amount(present && first ? L[slot] : Decimal(), {row, 64});
+      r.Code(PaddedNif(text(32, 9)), 9, {row, 6});
+      row += 2;
     }
-    r.Amount(first_only(L[220]));
+    r.Amount(first_only(L[220]), {44, 64});
     r.Blanks(600);
     out += r.Close();
   }

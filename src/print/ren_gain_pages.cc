@@ -1,6 +1,7 @@
 // Pages 9 to 12: capital gains and losses, the general and savings bases
 // and the pension-scheme reductions (11000 to 14000).
 #include <algorithm>
+#include <tuple>
 
 #include "calc/liquidate.h"
 #include "print/ren_pages.h"
@@ -53,8 +54,8 @@ void FundsAndShares(const Context& c, std::string& out) {
       r.Text(b.Text(k, 1, 9), 9);
       GainAmounts(r, b, k);
     }
-    r.Amount(once(Listed(b, 3, 15)));
-    r.Amount(once(Listed(b, 3, 5)));
+    r.Amount(once(Listed(b, 3, 15)), {20, 64});
+    r.Amount(once(Listed(b, 3, 5)), {21, 64});
     r.Zeros(3);
     // Listed shares, then subscription rights.
     lists.F_IMPRLIN(c.who, "F3", 3, "3", sheet);
@@ -64,8 +65,8 @@ void FundsAndShares(const Context& c, std::string& out) {
       r.Text(b.Text(k, 12, 11), 9);
       GainAmounts(r, b, k);
     }
-    r.Amount(once(L[163]));
-    r.Amount(once(L[164]));
+    r.Amount(once(L[163]), {40, 64});
+    r.Amount(once(L[164]), {41, 64});
     r.Zeros(3);
     lists.F_IMPRLIN(c.who, "F3", 3, "8", sheet);
     for (int k = 1; k <= 3; ++k) {
@@ -74,8 +75,8 @@ void FundsAndShares(const Context& c, std::string& out) {
       r.Text(b.Text(k, 12, 11), 9);
       GainAmounts(r, b, k);
     }
-    r.Amount(once(Listed(b, 3, 15)));
-    r.Amount(once(Listed(b, 3, 5)));
+    r.Amount(once(Listed(b, 3, 15)), {58, 64});
+    r.Amount(once(Listed(b, 3, 5)), {59, 64});
     r.Zeros(3);
     r.Blanks(600);
     out += r.Close();
@@ -126,24 +127,24 @@ void OtherGains(const Context& c, std::string& out) {
       for (Decimal v : {E(24), E(13), E(10) - E(13), E(15)}) r.Amount(property ? v : Decimal());
       r.Code(b.Text(k, 32, 1) == "+" ? "1" : "0", 1);
     }
-    r.Amount(once(total5));
-    r.Amount(once(total15_other));
-    r.Amount(once(total15_property));
+    r.Amount(once(total5), {30, 64});
+    r.Amount(once(total15_other), {31, 64});
+    r.Amount(once(total15_property), {32, 64});
     r.Zeros(3);
     // Gains of earlier years' instalment sales, one declarant a sheet.
     lists.F_IMPRDEC(c.who, "F3", 1, "6", sheet);
     r.Code(Owner(b, 1), 1);
     r.Amount(b.E(1, 15));
     lists.F_IMPRLIN(c.who, "F3", 2, "6", sheet);
-    r.Amount(b.E(1, 15) + b.E(2, 15) + b.E(6, 15));
+    r.Amount(b.E(1, 15) + b.E(2, 15) + b.E(6, 15), {40, 64});
     // Gains and losses of earlier years imputed to this one.
-    for (auto [filter, field] : {std::pair{"3", 2}, std::pair{"4", 3}}) {
+    for (auto [filter, field, row] : {std::tuple{"3", 2, 50}, std::tuple{"4", 3, 56}}) {
       lists.F_IMPRLIN(c.who, "F4", 3, filter, sheet);
       for (int k = 1; k <= 3; ++k) {
         r.Code(Owner(b, k), 1);
         r.Amount(b.E(k, field));
       }
-      r.Amount(once(Listed(b, 3, field)));
+      r.Amount(once(Listed(b, 3, field)), {row, 64});
     }
     r.Blanks(600);
     out += r.Close();
@@ -167,7 +168,7 @@ void GeneralBase(const Context& c, std::string& out) {
       r.Code(Owner(b, k), 1);
       r.Amount(b.E(k, 7));
     }
-    r.Amount(once(Listed(b, 3, 7)));
+    r.Amount(once(Listed(b, 3, 7)), {12, 64});
     // Gains on leaving the country: not kept by this office.
     for (int k = 1; k <= 3; ++k) {
       r.Zeros(2);
@@ -186,16 +187,18 @@ void GeneralBase(const Context& c, std::string& out) {
     } else {
       r.Zeros(7);
     }
+    // The balances and the general base, one under another.
+    PaperColumn rows(20);
     const Decimal gains = L[91] + L[92] + L[182];
     const Decimal net = gains - L[94];
     for (Decimal v : {gains, L[94], net >= Decimal() ? L[27] : Decimal(), NegativePart(net), L[93],
                       L[95], Positive(L[35]), NegativePart(L[93] - L[95])}) {
-      r.Amount(once(v));
+      r.Amount(once(v), rows.Next());
     }
     const Decimal income = L[11] + L[161] + L[183];
     for (Decimal v : {Positive(income), NegativePart(income), Positive(L[27]), L[197], L[25],
                       L[199], L[198], L[28]}) {
-      r.Amount(v);
+      r.Amount(v, rows.Next());
     }
     r.Blanks(600);
     out += r.Close();
@@ -206,10 +209,11 @@ void SavingsBase(const Context& c, std::string& out) {
   const auto& L = c.L;
   const calc::Liquidation& liq = *c.d.liq;
   ExchangeRecord r("14000", ' ', c.paper);
-  r.Amount(Positive(L[35]));
-  for (int s : {184, 147, 187, 195, 223, 189, 193, 225}) r.Amount(L[s]);
-  r.Amount(Positive(L[11] + L[161] + L[183]));
-  for (int s : {192, 174, 188, 194, 226, 190, 196, 224, 37, 42}) r.Amount(L[s]);
+  PaperColumn rows(6);
+  r.Amount(Positive(L[35]), rows.Next());
+  for (int s : {184, 147, 187, 195, 223, 189, 193, 225}) r.Amount(L[s], rows.Next());
+  r.Amount(Positive(L[11] + L[161] + L[183]), rows.Next());
+  for (int s : {192, 174, 188, 194, 226, 190, 196, 224, 37, 42}) r.Amount(L[s], rows.Next());
   auto relationship = [&](int pos) { return c.Relationship(pos); };
   auto person = PersonValue;
   // General pension schemes.
@@ -222,10 +226,11 @@ void SavingsBase(const Context& c, std::string& out) {
     r.Amount(person(liq.A_PLAN, pos) + person(liq.A_PLAN1, pos));
     r.Amount(person(liq.A_PLAND, pos) + person(liq.A_PLAND1, pos));
     const auto& p = general.A_PROV;
-    r.Amount(Positive(k == 1 ? p[1] + p[7] + p[2] + p[5] : p[3] + p[8] + p[4] + p[6]));
+    r.Amount(Positive(k == 1 ? p[1] + p[7] + p[2] + p[5] : p[3] + p[8] + p[4] + p[6]),
+             {32, k == 1 ? 50 : 64});
   }
-  r.Amount(L[30]);
-  r.Amount(L[148]);
+  r.Amount(L[30], {34, 64});
+  r.Amount(L[148], {35, 64});
   r.Zeros(2);
   // Schemes of disabled persons, with the number of the disabled holder.
   const shell::PlanAllocation disabled = shell::F_PLANMIN(liq);
@@ -238,7 +243,7 @@ void SavingsBase(const Context& c, std::string& out) {
       r.Amount(person(*a, pos));
     }
   }
-  r.Amount(L[31]);
+  r.Amount(L[31], {44, 64});
   r.Blanks(600);
   out += r.Close();
 }

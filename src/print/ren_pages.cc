@@ -72,6 +72,12 @@ std::string Context::Relationship(int pos) const {
   return std::to_string(own[static_cast<size_t>(pos - 1)] - '0' + 1);
 }
 
+calc::OneBased<Decimal, 35> SumOf(const Context& c, std::string_view section,
+                                  std::string_view filter) {
+  c.lists->F_VISULIN(c.who, section, 1, filter);
+  return c.lists->buffers().A_ELEM[3];
+}
+
 Date DayOfYear(Decimal day) {
   const Date start{2016, 12, 31};
   return Date::FromDayNumber(start.DayNumber() + 1 + day.IntegerPart());

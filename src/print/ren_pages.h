@@ -49,6 +49,12 @@ struct Context {
   std::string Relationship(int pos) const;
 };
 
+// The sum of every item of `section` (with `filter`) of the return, by
+// value field (the summary row of the list of one item a sheet). Needs the
+// element lists.
+calc::OneBased<Decimal, 35> SumOf(const Context& c, std::string_view section,
+                                  std::string_view filter = "");
+
 // A day counted from the start of the tax year, as the items store dates.
 Date DayOfYear(Decimal day);
 

@@ -32,19 +32,24 @@ Identifications F_NIF_CA(const Context& c) {
 }
 
 // One region's block: the family's own region carries the values, every
-// other block zeros and blanks of the same widths.
+// other block zeros and blanks of the same widths. On paper the own
+// region's amounts go one under another in column 64 from row 8.
 struct Block {
   ExchangeRecord& r;
   bool live;
   const calc::OneBased<Decimal, 35>& E;
   const Identifications& ids;
   Decimal total;  // slot 90
+  PaperColumn rows{8};
 
-  void Amount(int f) { r.Amount(live ? E[f] : Decimal()); }
+  void Amount(int f) { Value(E[f]); }
   void Amounts(int from, int to) {
     for (int f = from; f <= to; ++f) Amount(f);
   }
-  void Value(Decimal v) { r.Amount(live ? v : Decimal()); }
+  void Value(Decimal v) {
+    if (live) return r.Amount(v, rows.Next());
+    r.Amount(Decimal());
+  }
   void Zero() { r.Amount(Decimal()); }
   void Text(const std::string& text, int width) { r.Text(live ? text : "", width); }
   void Code(const std::string& text, int width) { r.Code(live ? text : "", width); }
@@ -278,14 +283,17 @@ void Landlords(const Context& c, int region, const calc::OneBased<Decimal, 35>& 
   const bool any = !both.IsZero() || !paid30.IsZero() || !deduction.IsZero();
   if (!any && (region < 9 || region > 17)) return;
   ExchangeRecord r("28000", ' ', c.paper);
+  // On paper the landlords from row 58: the number or name at column 3,
+  // the rent paid at 64; then the totals and the deduction.
+  int row = 58;
   for (const Landlord& l : landlords) {
-    r.Text(l.id, 20);
+    r.Text(l.id, 20, {row, 3});
     r.Code(std::string(1, l.flag), 1);
-    r.Amount(l.paid);
+    r.Amount(l.paid, {row++, 64});
   }
-  r.Amount(both);
-  r.Amount(paid30);
-  r.Amount(deduction);
+  r.Amount(both, {61, 64});
+  r.Amount(paid30, {62, 64});
+  r.Amount(deduction, {63, 64});
   for (int k = 0; k < 3; ++k) {
     r.Blanks(9);
     r.Amount(Decimal());

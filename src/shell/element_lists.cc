@@ -11,19 +11,43 @@ using namespace tribolex::decimal_literals;
 
 const std::string kSummaryText = "RESUMEN DE RESTANTES" + std::string(40, ' ');
 
-// The element's value fields, decoded once: VALORf at f; 0 when the table
-// has no such field.
-std::array<Decimal, 36> Values(const store::Record& r) {
-  static const auto names = [] {
-    std::array<std::string, 36> n;
-    for (int i = 1; i <= 35; ++i) n[static_cast<size_t>(i)] = "VALOR" + std::to_string(i);
-    return n;
-  }();
-  std::array<Decimal, 36> v{};
-  for (int f = 1; f <= 35; ++f)
-    v[static_cast<size_t>(f)] = r.GetNumber(names[static_cast<size_t>(f)]);
-  return v;
-}
+// Where a table's schema keeps the fields the lists read: APARTADO, TEXTO
+// and VALOR1..VALOR35 at 1..35 (-1 when the table lacks the field). Looked
+// up once per schema rather than by name on every element.
+struct FieldPositions {
+  const store::Schema* schema = nullptr;
+  int apartado = -1;
+  int texto = -1;
+  std::array<int, 36> valor{};
+
+  void Resolve(const store::Schema& s) {
+    if (schema == &s) return;
+    schema = &s;
+    apartado = s.IndexOf("APARTADO");
+    texto = s.IndexOf("TEXTO");
+    for (int f = 1; f <= 35; ++f)
+      valor[static_cast<size_t>(f)] = s.IndexOf("VALOR" + std::to_string(f));
+  }
+  std::string Text(const store::Record& r, int index) const {
+    return index < 0 ? std::string() : r.GetText(index);
+  }
+  // The element's value fields, decoded once: VALORf at f; 0 when missing.
+  std::array<Decimal, 36> Values(const store::Record& r) const {
+    std::array<Decimal, 36> v{};
+    for (size_t f = 1; f <= 35; ++f) {
+      if (valor[f] >= 0 && !Zero(r, valor[f])) v[f] = r.GetNumber(valor[f]);
+    }
+    return v;
+  }
+  // A field without a digit other than 0 (blank, "0.00") reads as zero
+  // whatever else it holds; most value fields are so and need no decoding.
+  static bool Zero(const store::Record& r, int index) {
+    const store::FieldDef& field = r.schema().field(index);
+    const std::string_view text = std::string_view(r.bytes()).substr(
+        static_cast<size_t>(field.offset), static_cast<size_t>(field.length));
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
+  }
+};
 
 template <typename ItemT>
 Decimal V(const ItemT& r, int f) {
@@ -69,9 +93,9 @@ bool BySectionCodes(const ItemT& r, std::string_view filter) {
   return filter.find(r.apartado) != std::string_view::npos;
 }
 
-// Value fields that hold counts, percentages or codes and are never halved.
-bool KeptWhole(std::string_view section, bool visulin, int size, int f) {
-  const std::string code = Code(section);
+// Value fields that hold counts, percentages or codes and are never halved;
+// `code` is the section's two-character code.
+bool KeptWhole(std::string_view code, bool visulin, int size, int f) {
   auto between = [f](int a, int b) { return f >= a && f <= b; };
   if (code == "D4") return f == 8 || f == 9 || f == 10 || f == 18;
   if (code == "D6") return !visulin && f == 1;
@@ -98,15 +122,31 @@ std::string ElementBuffers::Text(int p, int from, int len) const {
 
 ElementLists::ElementLists(const calc::FamilyData& family, std::string menudecla, bool digits)
     : menudecla_(std::move(menudecla)), digits_(digits) {
+  // Second-index order (section code, declarant digit, record order),
+  // settled on the records before decoding them so that sorting moves
+  // pointers rather than decoded elements.
+  struct Source {
+    int declarant;
+    std::string apartado;
+    const store::Record* record;
+  };
+  std::vector<Source> order;
+  FieldPositions at;
   for (int d = 0; d <= 9; ++d) {
     for (const store::Record& r : family.Elements(d)) {
-      items_.push_back({d, r.GetText("APARTADO"), r.GetText("TEXTO"), Values(r)});
+      at.Resolve(r.schema());
+      order.push_back({d, at.Text(r, at.apartado), &r});
     }
   }
-  // Second-index order: section code, declarant digit, record order.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  std::stable_sort(order.begin(), order.end(), [](const Source& a, const Source& b) {
     return a.apartado != b.apartado ? a.apartado < b.apartado : a.declarant < b.declarant;
   });
+  items_.reserve(order.size());
+  for (Source& s : order) {
+    const store::Record& r = *s.record;
+    at.Resolve(r.schema());
+    items_.push_back({s.declarant, std::move(s.apartado), at.Text(r, at.texto), at.Values(r)});
+  }
   Clear(9);
 }
 
@@ -120,8 +160,12 @@ std::string ElementLists::ItemDigits(std::string_view declarants) const {
 std::vector<const ElementLists::Item*> ElementLists::Items(std::string_view digits,
                                                            std::string_view section) const {
   std::vector<const Item*> items;
-  for (const Item& item : items_) {
-    if (!item.apartado.starts_with(section)) continue;
+  // The items are in section order: those of `section` follow one another.
+  auto it =
+      std::lower_bound(items_.begin(), items_.end(), section,
+                       [](const Item& item, std::string_view s) { return item.apartado < s; });
+  for (; it != items_.end() && it->apartado.starts_with(section); ++it) {
+    const Item& item = *it;
     if (digits.find(static_cast<char>('0' + item.declarant)) == std::string_view::npos) continue;
     items.push_back(&item);
   }
@@ -135,8 +179,9 @@ std::vector<const ElementLists::Item*> ElementLists::Selected(Routine routine,
                                                               std::string_view extra) const {
   const bool visulin = routine == Routine::kVisulin;
   const bool lists = routine != Routine::kPerDeclarant;
-  const std::string code = Code(section);
-  const std::string f(filter);
+  const std::string code_text = Code(section);
+  const std::string_view code = code_text;
+  const std::string_view f = filter;
   auto passes = [&](const Item& r) {
     const char c31 = C(r, 31);
     if (code == "B " && visulin) {
@@ -153,7 +198,7 @@ std::vector<const ElementLists::Item*> ElementLists::Selected(Routine routine,
       if (f == "4") return v5 == 7_d;
       return true;
     }
-    if (code == "D6" && visulin) return std::string(1, C(r, 37)) == extra;
+    if (code == "D6" && visulin) return extra.size() == 1 && extra[0] == C(r, 37);
     if (code == "F1") {
       if (f == "1") return Any(r, {2, 3});
       if (f == "2") return Any(r, {4, 5});
@@ -221,8 +266,8 @@ std::string ElementLists::Owner(int declarant, bool single) const {
 void ElementLists::Clear(int last_value_buffer) {
   for (int p = 1; p <= 9; ++p) {
     buf_.A_REGIM[p] = "  ";
-    buf_.A_DECLA[p] = digits_ ? "0" : std::string(6, ' ');
-    buf_.A_TEXTO[p] = std::string(60, ' ');
+    buf_.A_DECLA[p] = digits_ ? "0" : "      ";
+    buf_.A_TEXTO[p].assign(60, ' ');  // keeps the text's storage
     if (p <= last_value_buffer) buf_.A_ELEM[p].Clear();
   }
 }
@@ -243,16 +288,35 @@ void ElementLists::PlaceSummary(int p, std::string_view section) {
 
 namespace {
 
-// Adds (or stores) the item's value fields 1..last times `factor` into
-// `into`, each rounded to cents; the kept-whole fields are not halved.
-template <typename ItemT>
-void AddValues(const ItemT& r, Decimal factor, int last, std::string_view section, bool visulin,
-               int size, calc::OneBased<Decimal, 35>& into) {
-  for (int f = 1; f <= last; ++f) {
-    const Decimal v = V(r, f);
-    into[f] += KeptWhole(section, visulin, size, f) ? v : Round2(v * factor);
+// Adds an item's value fields 1..last times the owner factor into a value
+// buffer, each rounded to cents; the kept-whole fields are not halved. Which
+// fields those are is settled once per list rather than for every item.
+class ValueAdder {
+ public:
+  ValueAdder(std::string_view section, bool visulin, int size, int last) : last_(last) {
+    const std::string code = Code(section);
+    for (int f = 1; f <= last; ++f)
+      whole_[static_cast<size_t>(f)] = KeptWhole(code, visulin, size, f);
   }
-}
+
+  template <typename ItemT>
+  void Add(const ItemT& r, Decimal factor, calc::OneBased<Decimal, 35>& into) const {
+    const bool halved = factor != 1_d;
+    for (int f = 1; f <= last_; ++f) {
+      const Decimal v = V(r, f);
+      if (v.IsZero()) continue;  // adds nothing, halved or not
+      if (whole_[static_cast<size_t>(f)]) {
+        into[f] += v;
+      } else {
+        into[f] += Round2(halved ? v * factor : v);
+      }
+    }
+  }
+
+ private:
+  int last_;
+  std::array<bool, 36> whole_{};
+};
 
 Decimal Factor(int declarant, bool single) { return declarant == 0 && single ? 0.50_d : 1_d; }
 
@@ -268,6 +332,7 @@ bool ElementLists::F_VISULIN(std::string_view declarants, std::string_view secti
   int summary = 3;
   if (code == "A " || size == 6) summary = 6;
   if (b_list) summary = digits_ ? 6 : 4;
+  const ValueAdder adder(section, true, size, 31);
   int n = 0;
   for (const Item* item : Selected(Routine::kVisulin, declarants, section, size, filter, extra)) {
     ++n;
@@ -279,8 +344,7 @@ bool ElementLists::F_VISULIN(std::string_view declarants, std::string_view secti
     }
     const bool own = n < size;
     if (own) buf_.A_ELEM[n].Clear();
-    AddValues(r, Factor(r.declarant, single), 31, section, true, size,
-              buf_.A_ELEM[own ? n : summary]);
+    adder.Add(r, Factor(r.declarant, single), buf_.A_ELEM[own ? n : summary]);
   }
   if (b_list && n > size) buf_.A_ELEM[summary][4] = Decimal();
   return true;
@@ -301,6 +365,7 @@ bool ElementLists::F_IMPRLIN(std::string_view declarants, std::string_view secti
     summary = 9;
   }
   const int before = per_sheet * (sheet - 1);
+  const ValueAdder adder(section, false, per_sheet, 35);
   int n = 0;
   for (const Item* item : Selected(Routine::kImprlin, declarants, section, per_sheet, filter, "")) {
     ++n;
@@ -310,10 +375,10 @@ bool ElementLists::F_IMPRLIN(std::string_view declarants, std::string_view secti
     if (n <= before + per_sheet) {
       const int p = n - before;
       Place(p, Owner(r.declarant, single), r);
-      if (p <= 7) AddValues(r, factor, 35, section, false, per_sheet, buf_.A_ELEM[p]);
+      if (p <= 7) adder.Add(r, factor, buf_.A_ELEM[p]);
     } else {
       PlaceSummary(after_row ? per_sheet + 1 : per_sheet, section);
-      AddValues(r, factor, 35, section, false, per_sheet, buf_.A_ELEM[summary]);
+      adder.Add(r, factor, buf_.A_ELEM[summary]);
     }
   }
   return true;
@@ -333,6 +398,7 @@ bool ElementLists::F_IMPRDEC(std::string_view declarants, std::string_view secti
   per_sheet = std::max(per_sheet, 1);
   const bool single = declarants.size() == 1;
   const int before = per_sheet * (sheet - 1);
+  const ValueAdder adder(section, false, per_sheet, 35);
   int k = 0;
   for (size_t i = 0; i < declarants.size(); ++i) {
     const char d = declarants[i];
@@ -348,8 +414,7 @@ bool ElementLists::F_IMPRDEC(std::string_view declarants, std::string_view secti
     buf_.A_TEXTO[q] = items.back()->texto;
     if (q > 7) continue;
     for (const Item* item : items) {
-      AddValues(*item, item->declarant == 0 ? 0.50_d : 1_d, 35, section, false, per_sheet,
-                buf_.A_ELEM[q]);
+      adder.Add(*item, item->declarant == 0 ? 0.50_d : 1_d, buf_.A_ELEM[q]);
     }
   }
   return true;

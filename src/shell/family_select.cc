@@ -7,6 +7,7 @@
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
 #include "shell/prompts.h"
+#include "shell/scoped_key.h"
 #include "shell/windows.h"
 
 namespace tribolex::shell {
@@ -73,14 +74,15 @@ void LoadDeclarants(store::Area& a, RunState& run) {
 void AskFamily(Screen& s) {
   RunState& run = s.run();
   s.set_confirm(false);
-  for (int k : {'+', '-', '.'}) s.SetKey(k, F_SETMENU);
-  s.Beep();
-  s.ClearMessage();
-  s.Say(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp850 + run.MMENSAJE);
-  F_GET(s, 23, 17, run.MNUMERO, "999", {},
-        [&run] { return run.MNUMERO >= 1 && run.MNUMERO <= 998; });
-  s.Read();
-  for (int k : {'+', '-', '.'}) s.UnsetKey(k);
+  {
+    BoundKeys prompt(s, {'+', '-', '.'}, F_SETMENU);
+    s.Beep();
+    s.ClearMessage();
+    s.Say(23, 4, "¿ FAMILIA ?       (.) Buscar / (-) Salir / "_cp850 + run.MMENSAJE);
+    F_GET(s, 23, 17, run.MNUMERO, "999", {},
+          [&run] { return run.MNUMERO >= 1 && run.MNUMERO <= 998; });
+    s.Read();
+  }
   s.ResetConfirm();
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "shell/screen.h"
 
@@ -35,6 +36,28 @@ class ScopedKey {
   Screen& s_;
   int key_;
   std::optional<KeyAction> saved_;
+};
+
+// Binds each of `keys` to `action` for the life of the object, then leaves
+// them unbound, whatever they were before. For the prompts between forms
+// ("¿ ELEMENTO ?", "¿ FAMILIA ?"), whose keys must not keep a binding a
+// field left behind (the calculator's "+", a skip "."): restoring it would
+// turn the next "+" typed into the calculator.
+class BoundKeys {
+ public:
+  BoundKeys(Screen& s, std::vector<int> keys, const KeyAction& action)
+      : s_(s), keys_(std::move(keys)) {
+    for (int k : keys_) s_.SetKey(k, action);
+  }
+  ~BoundKeys() {
+    for (int k : keys_) s_.UnsetKey(k);
+  }
+  BoundKeys(const BoundKeys&) = delete;
+  BoundKeys& operator=(const BoundKeys&) = delete;
+
+ private:
+  Screen& s_;
+  std::vector<int> keys_;
 };
 
 }  // namespace tribolex::shell

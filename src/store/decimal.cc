@@ -4,23 +4,58 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace tribolex {
 namespace {
 
-constexpr Int128 Pow10(int n) {
-  Int128 p = 1;
-  while (n-- > 0) p *= 10;
+// 10^0 .. 10^38, looked up rather than multiplied out on every use.
+constexpr auto kPowersOf10 = [] {
+  std::array<Int128, 39> p{};
+  p[0] = 1;
+  for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
   return p;
+}();
+
+constexpr Int128 Pow10(int n) { return kPowersOf10[static_cast<size_t>(n)]; }
+
+constexpr bool FitsInt64(Int128 v) {
+  return v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max();
 }
 
-// n / d rounded half away from zero; d > 0.
+// n / d rounded half away from zero; d > 0. Amounts of everyday size fit
+// 64 bits, where the division is a single instruction rather than a call.
 Int128 DivRound(Int128 n, Int128 d) {
+  if (FitsInt64(n) && FitsInt64(d)) {
+    const auto n64 = static_cast<int64_t>(n);
+    const auto d64 = static_cast<int64_t>(d);
+    int64_t q = n64 / d64;
+    int64_t r = n64 % d64;
+    if (r < 0) r = -r;
+    if (r >= d64 - r) q += (n64 < 0) ? -1 : 1;  // 2r >= d without overflow
+    return q;
+  }
   Int128 q = n / d;
   Int128 r = n % d;
   if (r < 0) r = -r;
   if (2 * r >= d) q += (n < 0) ? -1 : 1;
   return q;
+}
+
+// Most numeric fields of a record are blank: checked eight bytes at a time.
+bool AllBlank(std::string_view text) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if (word != kEightBlanks) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] != ' ') return false;
+  }
+  return true;
 }
 
 constexpr Int128 kMaxUnits = Pow10(36);
@@ -35,6 +70,7 @@ constexpr auto kLargestBeforeScaling = [] {
 }  // namespace
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
+  if (AllBlank(text)) return Decimal();
   size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
   while (e > b && text[e - 1] == ' ') --e;
@@ -47,7 +83,11 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
   }
   // The digits are gathered as one whole count, then scaled to units; both
   // steps are checked against the largest count so that it never wraps.
+  // The first 17 digits (every field of a table) gather in 64 bits.
   constexpr Int128 kMax = Largest().units();
+  constexpr uint64_t kNarrowLimit = 10'000'000'000'000'000;
+  uint64_t narrow = 0;
+  bool wide = false;
   Int128 digits_value = 0;
   int decimals = -1;
   bool any_digit = false;
@@ -60,13 +100,22 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     if (c < '0' || c > '9') return std::nullopt;
     if (decimals >= 0 && ++decimals > kScale) return std::nullopt;
     const int digit = c - '0';
+    any_digit = true;
+    if (!wide && narrow < kNarrowLimit) {
+      narrow = narrow * 10 + static_cast<uint64_t>(digit);
+      continue;
+    }
+    if (!wide) {
+      digits_value = narrow;
+      wide = true;
+    }
     if (digits_value > kMax / 10 || (digits_value == kMax / 10 && digit > kMax % 10)) {
       return std::nullopt;
     }
     digits_value = digits_value * 10 + digit;
-    any_digit = true;
   }
   if (!any_digit) return std::nullopt;
+  if (!wide) digits_value = narrow;
   const int places = kScale - std::max(decimals, 0);
   if (digits_value > kLargestBeforeScaling[places]) return std::nullopt;
   const Int128 units = digits_value * Pow10(places);
@@ -91,9 +140,16 @@ int64_t Decimal::ToCents() const {
 
 Decimal Decimal::operator*(Decimal o) const {
   // a*b/1e12 without a 256-bit intermediate: split a into whole and fraction.
-  const Int128 whole = units_ / kOne;
-  const Int128 frac = units_ % kOne;
   if (units_ > kMaxUnits || units_ < -kMaxUnits) return Decimal();
+  Int128 whole, frac;
+  if (FitsInt64(units_)) {  // one machine division for everyday amounts
+    const auto u = static_cast<int64_t>(units_);
+    whole = u / static_cast<int64_t>(kOne);
+    frac = u % static_cast<int64_t>(kOne);
+  } else {
+    whole = units_ / kOne;
+    frac = units_ % kOne;
+  }
   return FromUnits(whole * o.units_ + DivRound(frac * o.units_, kOne));
 }
 

@@ -58,12 +58,21 @@ Record::Record(std::shared_ptr<const Schema> schema, std::string bytes)
   bytes_.resize(schema_->record_length(), ' ');
 }
 
-void Record::Blank() { std::fill(bytes_.begin() + 1, bytes_.end(), ' '); }
+Record::Record(std::shared_ptr<const Schema> schema, std::shared_ptr<const char> shared)
+    : schema_(std::move(schema)), shared_(std::move(shared)) {}
 
-std::string Record::GetText(int index) const {
-  const FieldDef& f = schema_->field(index);
-  return bytes_.substr(f.offset, f.length);
+void Record::Own() {
+  if (!shared_) return;
+  bytes_.assign(shared_.get(), schema_->record_length());
+  shared_.reset();
 }
+
+void Record::Blank() {
+  Own();
+  std::fill(bytes_.begin() + 1, bytes_.end(), ' ');
+}
+
+std::string Record::GetText(int index) const { return std::string(Field(index)); }
 
 std::string Record::GetText(std::string_view name) const {
   const int i = schema_->IndexOf(name);
@@ -88,8 +97,13 @@ Status Record::CheckNumbers(const std::string& where) const {
   return Status::Ok();
 }
 
+std::string_view Record::Field(int index) const {
+  const FieldDef& f = schema_->field(index);
+  return bytes().substr(f.offset, f.length);
+}
+
 Decimal Record::GetNumber(int index) const {
-  return Decimal::Parse(GetText(index)).value_or(Decimal());
+  return Decimal::Parse(Field(index)).value_or(Decimal());
 }
 
 Decimal Record::GetNumber(std::string_view name) const {
@@ -97,7 +111,7 @@ Decimal Record::GetNumber(std::string_view name) const {
   return i < 0 ? Decimal() : GetNumber(i);
 }
 
-Date Record::GetDate(int index) const { return Date::ParseDbf(GetText(index)).value_or(Date{}); }
+Date Record::GetDate(int index) const { return Date::ParseDbf(Field(index)).value_or(Date{}); }
 
 Date Record::GetDate(std::string_view name) const {
   const int i = schema_->IndexOf(name);
@@ -105,7 +119,7 @@ Date Record::GetDate(std::string_view name) const {
 }
 
 bool Record::GetLogical(int index) const {
-  const char c = bytes_[schema_->field(index).offset];
+  const char c = bytes()[schema_->field(index).offset];
   return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
@@ -124,7 +138,7 @@ Status Record::SetText(int index, std::string_view text) {
   const FieldDef& f = schema_->field(index);
   std::string v(text.substr(0, std::min<size_t>(text.size(), f.length)));
   v.resize(f.length, ' ');
-  bytes_.replace(f.offset, f.length, v);
+  mutable_bytes().replace(f.offset, f.length, v);
   return Status::Ok();
 }
 
@@ -139,7 +153,7 @@ Status Record::SetNumber(int index, Decimal value) {
                                    " does not fit N" + std::to_string(f.length) + "." +
                                    std::to_string(f.decimals));
   }
-  bytes_.replace(f.offset, f.length, *text);
+  mutable_bytes().replace(f.offset, f.length, *text);
   return Status::Ok();
 }
 

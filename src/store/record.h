@@ -45,7 +45,9 @@ class Schema {
 };
 
 // One record's bytes as stored (code page 850 text, deletion flag first),
-// with typed access. A value class: copying it copies the bytes.
+// with typed access. A value class: a copy never sees the other's changes.
+// A record read with a whole table may share that table's block of bytes
+// (RecordBlock); it takes a copy of its own bytes on its first change.
 //
 // Reads by a name the schema lacks give the blank value (an older table
 // structure simply lacks the newer fields); writes to such a name fail.
@@ -53,14 +55,23 @@ class Record {
  public:
   explicit Record(std::shared_ptr<const Schema> schema);  // all blank
   Record(std::shared_ptr<const Schema> schema, std::string bytes);
+  // The record_length() bytes at `shared`, which must stay as they are for
+  // as long as `shared` lives (an aliasing pointer into a shared block).
+  Record(std::shared_ptr<const Schema> schema, std::shared_ptr<const char> shared);
 
   const Schema& schema() const { return *schema_; }
   const std::shared_ptr<const Schema>& schema_ptr() const { return schema_; }
-  const std::string& bytes() const { return bytes_; }
-  std::string& mutable_bytes() { return bytes_; }
+  // The record's bytes; valid until the record changes or goes.
+  std::string_view bytes() const {
+    return shared_ ? std::string_view(shared_.get(), schema_->record_length()) : bytes_;
+  }
+  std::string& mutable_bytes() {
+    Own();
+    return bytes_;
+  }
 
-  bool deleted() const { return bytes_[0] == '*'; }
-  void set_deleted(bool deleted) { bytes_[0] = deleted ? '*' : ' '; }
+  bool deleted() const { return bytes()[0] == '*'; }
+  void set_deleted(bool deleted) { mutable_bytes()[0] = deleted ? '*' : ' '; }
   bool Has(std::string_view name) const { return schema_->IndexOf(name) >= 0; }
 
   // Raw field text, full width (trailing blanks kept).
@@ -96,9 +107,13 @@ class Record {
 
  private:
   int Require(std::string_view name, Status* error) const;
+  std::string_view Field(int index) const;
+  // Copies shared bytes into bytes_ before a change.
+  void Own();
 
   std::shared_ptr<const Schema> schema_;
-  std::string bytes_;
+  std::string bytes_;                   // the bytes, unless shared_ is set
+  std::shared_ptr<const char> shared_;  // bytes in a block shared with others
 };
 
 // Formats a numeric field value right-aligned in `length` characters with

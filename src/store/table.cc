@@ -441,6 +441,20 @@ Status Table::Scan(const std::function<bool(uint32_t, std::string_view)>& fn) {
   return Status::Ok();
 }
 
+Result<RecordBlock> Table::ReadAll() {
+  auto count = RefreshRecordCount();
+  if (!count.ok()) return count.status();
+  const size_t length = static_cast<size_t>(schema_->record_length());
+  auto buffer = platform::BulkBuffer::Make(size_t{*count} * length);
+  if (!buffer.ok()) return buffer.status();
+  if (*count > 0) {
+    if (Status s = file_.ReadExactlyAt(RecordOffset(1), buffer->data(), buffer->size()); !s.ok()) {
+      return s;
+    }
+  }
+  return RecordBlock(schema_, std::move(*buffer), *count);
+}
+
 Status Table::TryLockRecord(uint32_t recno) {
   if (read_only_) return ReadOnlyError();
   if (exclusive() || table_locked_ || HoldsRecordLock(recno)) return Status::Ok();

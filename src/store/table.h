@@ -13,6 +13,7 @@
 #include "platform/file.h"
 #include "platform/status.h"
 #include "store/record.h"
+#include "store/record_block.h"
 
 namespace tribolex::store {
 
@@ -86,6 +87,9 @@ class Table {
   // included (bytes[0] is the deletion flag), reading the file in large
   // blocks. Stops early when fn returns false.
   Status Scan(const std::function<bool(uint32_t recno, std::string_view bytes)>& fn);
+  // Reads every record, deleted ones included, into one block of memory in
+  // one read; the records taken from it share the block (RecordBlock).
+  Result<RecordBlock> ReadAll();
 
   // Locks, one attempt each. A record lock and the table lock of another
   // user conflict; locks of this object never conflict with each other.

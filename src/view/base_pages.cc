@@ -244,7 +244,7 @@ void VISURO12(PageContext& c) {
   c.Slots(66, {29, 30, 148, 31, 165, 169, 149});
   c.Line(67, c.L(33));
   c.Line(50, c.L(150));
-  c.Line(67, c.L(33) - c.L(150));
+  c.Line(67, c.L(34));  // 0475, the base taxed: never negative
   c.Line();
   c.Line();
   c.Line(67, c.L(37));

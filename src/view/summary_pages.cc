@@ -192,7 +192,7 @@ void VISUROL1(PageContext& c) {
   c.Line(50, c.L(29) + c.L(30) + c.L(148) + c.L(31) + c.L(165) + c.L(169) + c.L(149));
   c.Line(66, c.L(33));
   c.Line(50, c.L(150));
-  c.Line(66, c.L(33) - c.L(150));
+  c.Line(66, c.L(34));  // 0475, the base taxed: never negative
   c.Line();
   c.Line(66, c.L(35));
   c.Line(50, c.L(184) + c.L(147) + c.L(187) + c.L(189));

@@ -25,7 +25,7 @@ store::Record Deleted(store::Record r) {
 // Each record's bytes, in order.
 std::vector<std::string> Bytes(const std::vector<store::Record>& records) {
   std::vector<std::string> out;
-  for (const store::Record& r : records) out.push_back(r.bytes());
+  for (const store::Record& r : records) out.emplace_back(r.bytes());
   return out;
 }
 

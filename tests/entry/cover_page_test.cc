@@ -281,7 +281,7 @@ TEST(CoverPageTest, SpouseRemovedAndPutBackRecallsItsRecord) {
 TEST(CoverPageTest, EscOrDiscardSavesNothing) {
   FamilyFolder folder;
   const uint32_t header = AddFamily(folder, 5, "I");
-  const std::string before = folder.Read(header).bytes();
+  const std::string before(folder.Read(header).bytes());
   for (const std::string& keys :
        {"+" + E + "<PgDn>" + "<Esc>",  // Esc while editing
         "+" + E + "<PgDn>" + "1" + E + E + E + "<PgDn><PgDn>" + "2" + E + E + E + "-"}) {

@@ -15,7 +15,8 @@ tribolex_add_test(print_persons_tests
 )
 
 # The real program in pseudo-terminals (python3-pyte, python3-dbfread): the
-# direct preparation by a new user, and two workstations starting a batch.
+# direct preparation by a new user, a new user's booklet and filing file, and
+# two workstations starting a batch.
 add_test(NAME print_pty_direct_preparation
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/direct_pty_test.py $<TARGET_FILE:tribolex>
           direct ${PROJECT_SOURCE_DIR}/data/samples/family1_single_employee.json)
@@ -25,5 +26,9 @@ add_test(NAME print_pty_two_batches_at_once
           ${PROJECT_SOURCE_DIR}/data/samples/family2_couple_two_children.json
           ${PROJECT_SOURCE_DIR}/data/samples/family3_pensioner.json
           ${PROJECT_SOURCE_DIR}/data/samples/family4_common_property.json)
+add_test(NAME print_pty_booklet_then_filing_file
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/direct_pty_test.py $<TARGET_FILE:tribolex>
+          booklet ${PROJECT_SOURCE_DIR}/data/samples/family1_single_employee.json)
 set_tests_properties(print_pty_direct_preparation print_pty_two_batches_at_once
+                     print_pty_booklet_then_filing_file
   PROPERTIES TIMEOUT 120)

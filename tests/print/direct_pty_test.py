@@ -5,11 +5,16 @@ direct: a new user opens a finished sample family and prepares its filing
 file from the family menu ("[8] Impresión/Preparación Directa"), marking
 it printed.
 
+booklet: a new user prints a finished sample family's booklet (page 1 and
+the payment document) on the default printer port, a spool command "lp"
+that here appends to a file, then prepares its filing file in the Internet
+batch of the printing menu.
+
 batch: two workstations start the Internet batch of the printing menu at
 once; the second is refused while the first holds it, the first prepares
 and marks every return once, and a later batch finds nothing left.
 
-usage: direct_pty_test.py PROGRAM direct|batch SAMPLE.json...
+usage: direct_pty_test.py PROGRAM direct|booklet|batch SAMPLE.json...
 """
 import json
 import os
@@ -122,6 +127,88 @@ def start_batch(term):
     term.send(["6"])
 
 
+def file_printer(root):
+    """A spool command "lp" first on the PATH that appends its input to a
+    file: the printer of a new installation ("|lp") printing to a file."""
+    bin_dir = os.path.join(root, "bin")
+    os.makedirs(bin_dir)
+    printed = os.path.join(root, "printed.prn")
+    lp = os.path.join(bin_dir, "lp")
+    with open(lp, "w") as f:
+        f.write("#!/bin/sh\nexec cat >> '%s'\n" % printed)
+    os.chmod(lp, 0o755)
+    os.environ["PATH"] = bin_dir + os.pathsep + os.environ.get("PATH", "")
+    return printed
+
+
+def booklet(program, samples):
+    root, folder, families = office(program, samples)
+    number, digit = families[0]
+    printed = file_printer(root)
+    term = Terminal(program, folder)
+    try:
+        term.wait_for("Pulse cualquier tecla")
+        term.send([ENTER])
+        term.wait_for("[2] Imprimir Rentas")
+        term.send(["2"])
+        term.wait_for("[1] Cuadernillos")
+        term.send(["1"])
+        term.wait_for("IMPRIMIR CUADERNILLO")
+        term.send([str(number), ENTER])
+        term.wait_for("Declarantes")
+        term.send([digit])
+        term.wait_for("PAGINA ?")
+        assert "->[D ] Documento de Ingreso" in term.text(), term.text()
+        for page in (["1", ENTER], ["D", ENTER]):
+            term.send(page)
+            term.wait_for("CORRECTO ?")
+            term.send(["+"])                     # the alignment is right
+            term.wait_for("PAGINA ?")
+        term.send(["-"])
+        term.wait_for("MARCAR COMO IMPRESA LA DECLARACION PROCESADA")
+        term.send(["-"])                         # not yet marked printed
+        term.wait_for("Declarantes")
+        term.send(["-"])
+        term.wait_for("FAMILIA ?")
+        term.send(["-"])
+        term.wait_for("[6] Preparar Declaraciones para Internet")
+        term.send(["6"])
+        term.wait_for("Desde la Renta")
+        term.send([str(number), ENTER, str(number), ENTER])
+        term.wait_for("Cantidad a Imprimir")
+        term.send([ENTER])
+        term.wait_for("Borrar las anteriores")
+        term.send([ENTER])
+        term.wait_for("PREPARE : FICHEROS INTERNET")
+        term.send([" "])
+        term.wait_for("MARCAR COMO IMPRESAS LAS DECLARACIONES PROCESADAS")
+        term.send(["+"])
+        term.wait_for("[6] Preparar Declaraciones para Internet")
+        term.send(["-"])
+        leave(term)
+    finally:
+        term.close()
+
+    data = open(printed, "rb").read()
+    ident = b"%3d/ %s" % (number, digit.encode())
+    # Two alignment tests (page length, identification, the "." line) and
+    # two printed sheets, each opened by the identification.
+    assert data.count(b"\x1bCH" + ident + b"\x1b8\r\r\n" + b" " * 59 + b".\r") == 2, data[:200]
+    assert data.count(b"\f") == 2, data
+    assert data.count(ident + b"\r\n") == 2, data
+    first_sheet = data[:data.index(b"\f")]
+    assert b"\r\n     50712345J  ROMERO VIDAL, SERGIO\r\n" in first_sheet, first_sheet
+    assert b" " * 61 + b"     329.64\r\n" in data, data
+    name = "100%03d_%s.REN" % (number, digit)
+    lengths = dict(record_lengths(open(os.path.join(root, "AEAT", "100", name), "rb").read()))
+    assert lengths["01000"] == 2055 and lengths["32000"] == 809, lengths
+    assert listed(folder) == ["\\AEAT\\100\\" + name], listed(folder)
+    record = [r for r in lista(folder)
+              if r["RENTANUM"] == number and r["DECLANUM"] == int(digit)][0]
+    assert record["RENIMPRES"] == "+", record["RENIMPRES"]
+    shutil.rmtree(root)
+
+
 def batch(program, samples):
     root, folder, families = office(program, samples)
     first = Terminal(program, folder)
@@ -177,7 +264,7 @@ def batch(program, samples):
 def main():
     program = os.path.abspath(sys.argv[1])
     samples = [os.path.abspath(s) for s in sys.argv[3:]]
-    {"direct": direct, "batch": batch}[sys.argv[2]](program, samples)
+    {"direct": direct, "booklet": booklet, "batch": batch}[sys.argv[2]](program, samples)
     print("ok")
 
 

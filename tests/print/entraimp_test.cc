@@ -65,19 +65,24 @@ struct Office {
     return out;
   }
 
-  void Reserve(int family) {
+  // Sets `field` of the record of `family`, declarant `digit`.
+  void Set(int family, int digit, const char* field, const char* value) {
     auto t = store::Table::Open(dir / "LISTA17.DBF", store::OpenMode::kExclusive);
     ASSERT_TRUE(t.ok());
     store::Record r((*t)->schema_ptr());
+    int found = 0;
     for (uint32_t n = 1; n <= (*t)->record_count(); ++n) {
       ASSERT_TRUE((*t)->Read(n, &r).ok());
       if (r.GetNumber("RENTANUM").IntegerPart() == family &&
-          r.GetNumber("DECLANUM").IntegerPart() == 0) {
-        ASSERT_TRUE(r.SetText("CARACTER", "R ").ok());
+          r.GetNumber("DECLANUM").IntegerPart() == digit) {
+        ASSERT_TRUE(r.SetText(field, value).ok());
         ASSERT_TRUE((*t)->Write(n, r).ok());
+        ++found;
       }
     }
+    EXPECT_EQ(found, 1) << family << "/" << digit;
   }
+  void Reserve(int family) { Set(family, 0, "CARACTER", "R "); }
 };
 
 std::string ReadAll(const fs::path& p) {
@@ -206,6 +211,56 @@ TEST(EntraimpTest, AContinuousFormBatchPrintsTheAlignmentTestThePagesAndTheSecon
   EXPECT_EQ(office.Marks().at("1/1").second, "+ ");
 }
 
+TEST(EntraimpTest, ASimplifiedBatchTakesOnlySimplifiedReturnsAndPrintsTheirSecondDeadline) {
+  Office office;
+  office.Set(1, 1, "TIPDECLAR", "S");
+  const fs::path printer = UsePrinterFile(office);
+  const auto before = office.Marks();
+  // Option 4, families 1 to 8 (only the first is simplified), the quantity
+  // offered, block 1, print; aligned; the second-deadline pass aligned
+  // again; marked printed; out.
+  const auto run =
+      RunHeadless("x241<Enter>8<Enter><Dump><Enter><Enter><Enter>+ ++--+", office.dir.string());
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_NE(run.screens[0][3].find("2.4.- IMPRIMIR CONTINUA SIMPLIFICADA D-101"), std::string::npos)
+      << run.screens[0][3];
+  EXPECT_NE(run.screens[0][23].find("Cantidad para imprimir entre límites :   1"),
+            std::string::npos)
+      << run.screens[0][23];
+
+  const std::string printed = ReadAll(printer);
+  const std::string align = AlignmentTest("  1/ 1");
+  ASSERT_EQ(printed.rfind(align, 0), 0u) << printed.substr(0, 200);
+  const size_t second = printed.find('\x1b', align.size());
+  ASSERT_NE(second, std::string::npos);
+  // The block of the simplified form: pages 1 to 6 and the payment
+  // document, one sheet each, each opened by the identification.
+  const std::string pages = printed.substr(align.size(), second - align.size());
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 7);
+  size_t sheets = 0;
+  for (size_t at = 0; (at = pages.find("  1/ 1\r\n", at)) != std::string::npos; ++at) ++sheets;
+  EXPECT_EQ(sheets, 7u);
+  // Page 1 names the declarant; the payment document the result.
+  EXPECT_NE(pages.find("     50712345J  ROMERO VIDAL, SERGIO\r\n"), std::string::npos);
+  EXPECT_NE(pages.find(std::string(61, ' ') + "     329.64\r\n"), std::string::npos);
+  // The second pass: the second-deadline document alone, aligned again.
+  const std::string document = printed.substr(second);
+  ASSERT_EQ(document.rfind(align, 0), 0u);
+  EXPECT_EQ(std::count(document.begin(), document.end(), '\f'), 1);
+  EXPECT_NE(document.find("     197.78"), std::string::npos);
+
+  const auto marks = office.Marks();
+  EXPECT_EQ(marks.at("1/1"), std::make_pair(std::string("  "), std::string("+ ")));
+  // The ordinary returns among the limits were neither printed nor marked.
+  for (int n = 2; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    const std::string key = std::to_string(n) + "/" + Filed(n);
+    EXPECT_EQ(marks.at(key), before.at(key));
+    EXPECT_EQ(printed.find(" " + std::to_string(n) + "/ "), std::string::npos);
+  }
+}
+
 TEST(EntraimpTest, AContinuousFormBatchMarksOnlyTheQuantityPrinted) {
   Office office;
   const fs::path printer = UsePrinterFile(office);
@@ -274,10 +329,10 @@ TEST(EntraimpTest, ABookletPrintsTheChosenPagesAndMarksTheDeclaration) {
   ASSERT_EQ(printed.rfind(align, 0), 0u) << printed.substr(0, 100);
   const size_t second = printed.find(align, align.size());
   ASSERT_NE(second, std::string::npos);
-  // Page 1 (the identity number at 11,6), then the document (the result
-  // at 28,62).
+  // Page 1 (the identity number at 11,6 and the name beside it), then the
+  // document (the result at 28,62).
   const std::string page1 = printed.substr(align.size(), second - align.size());
-  EXPECT_NE(page1.find("\r\n     50712345J\r\n"), std::string::npos);
+  EXPECT_NE(page1.find("\r\n     50712345J  ROMERO VIDAL, SERGIO\r\n"), std::string::npos);
   EXPECT_EQ(std::count(page1.begin(), page1.end(), '\f'), 1);
   const std::string document = printed.substr(second + align.size());
   EXPECT_NE(document.find(std::string(61, ' ') + "     329.64\r\n"), std::string::npos);

@@ -208,12 +208,119 @@ TEST(PaperFormTest, ThePagesOfTheCompoundFormPutTheIdentificationWhereItBelongs)
   // The identity number at row 11 column 6, the street at 14,3, the town
   // at 15,3 and the province's number at 15,37, the region at 48,33.
   EXPECT_EQ(lines[10].substr(5, 9), "50712345J");
+  // The name beside it, at column 17.
+  EXPECT_EQ(lines[10].substr(16, 20), "ROMERO VIDAL, SERGIO");
   EXPECT_EQ(lines[13].substr(2, 6), "ALCALA");
   EXPECT_EQ(lines[14].substr(2, 6), "MADRID");
   EXPECT_EQ(lines[14].substr(36, 2), "28");
   EXPECT_EQ(lines[47].substr(32, 2), "12");
   // An individual return: the "X" of box 1 at 29,64.
   EXPECT_EQ(lines[28].substr(63, 1), "X");
+}
+
+// The lines of the first sheet of `bytes`, without their CR.
+std::vector<std::string> SheetLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char ch : bytes.substr(0, bytes.find('\f'))) {
+    if (ch == '\n') {
+      lines.push_back(line.substr(0, line.size() - 1));
+      line.clear();
+    } else {
+      line += ch;
+    }
+  }
+  return lines;
+}
+
+struct Item {
+  const char* section;
+  std::string text;
+  std::initializer_list<std::pair<int, const char*>> values;
+};
+
+// Declarant 1 of sample 1 with `items` added, computed.
+struct Computed {
+  calc::FamilyData family;
+  calc::Liquidation liq;
+  RenDeclaration decl;
+
+  explicit Computed(std::initializer_list<Item> items) : family(WithItems(items)) {
+    calc::Liquidate(calc::ReturnScope::Individual(calc::OwnDeclarants(family), '1'), family, liq);
+    decl = DeclarationOf(family, '1', liq);
+  }
+  static calc::FamilyData WithItems(std::initializer_list<Item> items) {
+    const calc::FamilyData sample = testing::LoadSample(1);
+    std::vector<store::Record> renta;
+    for (int d = 0; d <= 9; ++d) {
+      for (const store::Record& e : sample.Elements(d)) renta.push_back(e);
+    }
+    const store::Record like = renta.front();
+    for (const Item& i : items)
+      renta.push_back(testing::Element(like, 1, i.section, i.text, i.values));
+    return calc::FamilyData(sample.lista(), std::move(renta));
+  }
+  // The first sheet of page `code` of form class `form_class`, line by line.
+  std::vector<std::string> Page(const char* code, char form_class) const {
+    PaperForm paper;
+    PrintRenPage(decl, code, form_class, Date{2018, 5, 9}, paper);
+    return SheetLines(paper.Bytes());
+  }
+};
+
+// The 11 characters of an amount printed at `row`, `col` (from 1).
+std::string AmountAt(const std::vector<std::string>& lines, int row, int col) {
+  const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(col - 1);
+  return r < lines.size() && lines[r].size() >= c + 11 ? lines[r].substr(c, 11) : "";
+}
+
+TEST(PaperFormTest, TheGainAndRegionalPagesPlaceTheirTotals) {
+  const Computed c({
+      {"F3",
+       testing::At({{1, "FONDO ABC"}, {31, "8"}}),
+       {{1, "5000.00"}, {2, "4000.00"}, {15, "1000.00"}}},
+      {"F3",
+       testing::At({{1, "CUADRO"}, {31, "4"}}),
+       {{1, "3000.00"}, {2, "2000.00"}, {11, "1000.00"}, {15, "700.00"}, {20, "12"}}},
+      {"DA", testing::At({{1, "GUARDERIA"}}), {{1, "50.00"}, {2, "60.00"}}},
+  });
+  // Page 9: the funds' gain totalled at row 20.
+  EXPECT_EQ(AmountAt(c.Page("9 ", 'O'), 20, 64), "   1,000.00");
+  // Page 10: the gain of the other assets at row 31.
+  EXPECT_EQ(AmountAt(c.Page("10", 'O'), 31, 64), "     700.00");
+  // Page 20: the family's own region's amounts from row 8.
+  const auto regional = c.Page("20", 'O');
+  EXPECT_EQ(AmountAt(regional, 8, 64), "      50.00");
+  EXPECT_EQ(AmountAt(regional, 9, 64), "      60.00");
+  EXPECT_EQ(AmountAt(regional, 10, 64), "");
+}
+
+TEST(PaperFormTest, TheSimplifiedFormTotalsItsGainItemsAndListsEachDeductionWithItsBase) {
+  // A prize, other gains, a rented dwelling and a donation.
+  const Computed c({
+      {"F2", testing::At({{1, "PREMIO"}}), {{12, "1000.00"}, {19, "200.00"}, {6, "50.00"}}},
+      {"OD", testing::At({{1, "CASERO PEREZ"}}), {{6, "4800.00"}}},
+      {"OD", testing::At({{1, "CRUZ ROJA"}}), {{11, "150.00"}}},
+  });
+  const calc::Liquidation& liq = c.liq;
+  auto page = [&](const char* code) { return c.Page(code, 'S'); };
+  auto at = AmountAt;
+  // Page 3: the gains totalled from row 50 in the amounts column; nothing
+  // for the losses none of the items has.
+  const auto three = page("3 ");
+  EXPECT_EQ(at(three, 50, 64), "   1,000.00");
+  EXPECT_EQ(at(three, 52, 64), "   1,000.00");
+  EXPECT_EQ(at(three, 53, 64), "     200.00");
+  EXPECT_EQ(at(three, 54, 64), "      50.00");
+  EXPECT_EQ(at(three, 55, 64), "");
+  // Page 5: the rent paid (row 57) and the donation (row 61) at column 50,
+  // each beside the deduction it gives.
+  const auto five = page("5 ");
+  EXPECT_EQ(at(five, 57, 50), "   4,800.00");
+  EXPECT_EQ(at(five, 61, 50), "     150.00");
+  EXPECT_EQ(at(five, 57, 64), liq.A_LIQUI[48].IsZero() ? "" : PaperAmount(liq.A_LIQUI[48]));
+  ASSERT_FALSE(liq.A_LIQUI[49].IsZero());
+  EXPECT_EQ(at(five, 61, 64), PaperAmount(liq.A_LIQUI[49]));
 }
 
 }  // namespace

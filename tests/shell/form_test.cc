@@ -4,6 +4,8 @@
 
 #include "platform/key_codes.h"
 #include "shell/field_routines.h"
+#include "shell/key_actions.h"
+#include "shell/scoped_key.h"
 #include "shell/screen_harness.h"
 
 namespace tribolex::shell {
@@ -259,6 +261,30 @@ TEST(FormTest, NestedReadInsideAKeyActionLeavesTheOuterFormRunning) {
   EXPECT_EQ(outer, "a ");
   EXPECT_EQ(inner, "x");
   EXPECT_EQ(last, "b");
+}
+
+// The two scoped bindings differ only in what they leave behind: ScopedKey
+// gives the key its earlier binding back, BoundKeys leaves it unbound.
+TEST(FormTest, ScopedKeyRestoresAndBoundKeysReleases) {
+  ScreenHarness h("");
+  int calls = 0;
+  const KeyAction earlier = [&calls](Screen&, Field&, int) { ++calls; };
+  h.screen.SetKey('+', earlier);
+  h.screen.SetKey('-', earlier);
+  {
+    ScopedKey plus(h.screen, '+', nullptr);
+    BoundKeys minus(h.screen, {'-', '.'}, F_SETMENU);
+    EXPECT_EQ(h.screen.KeyBinding('+'), nullptr);
+    EXPECT_NE(h.screen.KeyBinding('-'), nullptr);
+    EXPECT_NE(h.screen.KeyBinding('.'), nullptr);
+  }
+  ASSERT_NE(h.screen.KeyBinding('+'), nullptr);
+  EXPECT_EQ(h.screen.KeyBinding('-'), nullptr);
+  EXPECT_EQ(h.screen.KeyBinding('.'), nullptr);
+  Field field(1, 1, Binding::Text([] { return std::string(); }, [](const std::string&) {}), "X", {},
+              {});
+  (*h.screen.KeyBinding('+'))(h.screen, field, '+');
+  EXPECT_EQ(calls, 1);  // the earlier action itself, not a copy of another
 }
 
 }  // namespace

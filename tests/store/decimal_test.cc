@@ -18,6 +18,11 @@ TEST(DecimalTest, ProductRoundsHalfAwayFromZeroToCents) {
       {2400_d, 1_d / 3_d, "800.00"},  // a share kept to twelve decimals
       {12000_d, 0.15_d, "1800.00"},
       {999999999.99_d, 100_d, "99999999999.00"},
+      // Either side of 2^63 units, where the arithmetic leaves 64 bits.
+      {9223372.036854775807_d, 1_d, "9223372.04"},
+      {9223372.036854775808_d, 1_d, "9223372.04"},
+      {-9223372.035_d, 1_d, "-9223372.04"},
+      {-4611686.0175_d, 2_d, "-9223372.04"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Round2(c.a * c.b).ToString(2), c.expected)
@@ -35,7 +40,11 @@ TEST(DecimalTest, ParsesDbfNumericText) {
   EXPECT_EQ(Decimal::Parse("   -12.50")->ToString(2), "-12.50");
   EXPECT_EQ(Decimal::Parse("        ")->ToString(2), "0.00");
   EXPECT_EQ(Decimal::Parse("7")->ToString(0), "7");
-  for (const char* bad : {"1,000.00", "1.2.3", "abc", "-", "1.0000000000001", " 1 2"}) {
+  EXPECT_EQ(Decimal::Parse("                   ")->ToString(2), "0.00");  // 19 blanks
+  EXPECT_EQ(Decimal::Parse("")->ToString(2), "0.00");
+  EXPECT_EQ(Decimal::Parse("        7")->ToString(0), "7");
+  for (const char* bad : {"1,000.00", "1.2.3", "abc", "-", "1.0000000000001", " 1 2", "        x",
+                          "                 ."}) {
     EXPECT_FALSE(Decimal::Parse(bad).has_value()) << bad;
   }
 }
@@ -58,6 +67,10 @@ TEST(DecimalTest, ParseAcceptsTheWholeRangeAndRefusesBeyondIt) {
       {"999999999999999999.999999999999",
        "999999999999999999.999999999999"},  // 30 nines, 12 decimals
       {"0000000000000000000000000000000000000000001.5", "1.50"},
+      // Either side of the 17 digits gathered in 64 bits.
+      {"99999999999999999", "99999999999999999.00"},
+      {"123456789012345678.9", "123456789012345678.90"},
+      {"-1234567890123456.78", "-1234567890123456.78"},
   };
   for (const auto& c : cases) {
     const std::optional<Decimal> d = Decimal::Parse(c.text);

@@ -302,6 +302,61 @@ TEST(TableTest, AppendFromCopiesFieldsByName) {
   EXPECT_TRUE(out.deleted());
 }
 
+// Reading a whole table in one block: every record, deleted ones too, the
+// same bytes as a single read; a record taken from the block and then
+// changed keeps the change to itself.
+TEST(TableTest, ReadAllSharesOneBlockAndCopiesOnChange) {
+  TempDir dir;
+  auto schema = KindsSchema();
+  ASSERT_TRUE(Table::Create(dir / "ALL.DBF", *schema).ok());
+  auto table = Table::Open(dir / "ALL.DBF", OpenMode::kExclusive);
+  ASSERT_TRUE(table.ok());
+  Record r(schema);
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(r.SetText("NOMBRE", "N" + std::to_string(i)).ok());
+    ASSERT_TRUE(r.SetNumber("IMPORTE", Decimal::FromInt(i * 100)).ok());
+    r.set_deleted(i == 2);
+    ASSERT_TRUE((*table)->Append(r).ok());
+  }
+
+  Result<RecordBlock> block = (*table)->ReadAll();
+  ASSERT_TRUE(block.ok()) << block.status().ToString();
+  ASSERT_EQ(block->count(), 3u);
+  Record single(schema);
+  for (uint32_t recno = 1; recno <= 3; ++recno) {
+    ASSERT_TRUE((*table)->Read(recno, &single).ok());
+    EXPECT_EQ(block->bytes(recno), single.bytes()) << recno;
+    EXPECT_EQ(block->Get(recno).bytes(), single.bytes()) << recno;
+  }
+  EXPECT_TRUE(block->Get(2).deleted());
+
+  Record shared = block->Get(1);
+  Record changed = shared;
+  ASSERT_TRUE(changed.SetNumber("IMPORTE", 5_d).ok());
+  changed.set_deleted(true);
+  EXPECT_EQ(changed.GetNumber("IMPORTE"), 5_d);
+  EXPECT_EQ(shared.GetNumber("IMPORTE"), 100_d);
+  EXPECT_FALSE(shared.deleted());
+  EXPECT_EQ(block->Get(1).GetNumber("IMPORTE"), 100_d);
+  changed.mutable_bytes()[1] = 'X';
+  EXPECT_EQ(block->bytes(1)[1], 'N');
+
+  // A record outlives the block it was taken from.
+  Record kept = block->Get(3);
+  block = Result<RecordBlock>(RecordBlock());
+  EXPECT_EQ(kept.GetTrimmed("NOMBRE"), "N3");
+}
+
+TEST(TableTest, ReadAllOfAnEmptyTableHasNoRecords) {
+  TempDir dir;
+  ASSERT_TRUE(Table::Create(dir / "EMPTY.DBF", *KindsSchema()).ok());
+  auto table = Table::Open(dir / "EMPTY.DBF");
+  ASSERT_TRUE(table.ok());
+  Result<RecordBlock> block = (*table)->ReadAll();
+  ASSERT_TRUE(block.ok());
+  EXPECT_EQ(block->count(), 0u);
+}
+
 TEST(TableTest, SharedAndExclusiveOpensExcludeEachOther) {
   TempDir dir;
   ASSERT_TRUE(Table::Create(dir / "T.DBF", *KindsSchema()).ok());
