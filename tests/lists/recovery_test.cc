@@ -8,6 +8,7 @@
 
 #include "lists/header_recovery.h"
 #include "lists/maintenance_folder.h"
+#include "platform/file.h"
 #include "shell/family_counter.h"
 #include "shell/import_record.h"
 #include "shell/table_replacement.h"
@@ -232,6 +233,23 @@ TEST(HeaderRecoveryTest, BringsLastYearsFamiliesAndCarriedItemsAndSetsThisYearAs
   shell::Settings saved;
   Check(shell::LoadSettings(folder.dir() / "RENMEMOR.MEM", saved));
   EXPECT_EQ(saved.MMEMDIRANT, "RENTA16");
+}
+
+// A settings file that cannot be written is said, not dropped: the
+// recovery still runs, and the old settings file stays whole.
+TEST(HeaderRecoveryTest, ASettingsSaveThatFailsIsSaid) {
+  MaintenanceFolder folder;
+  WritePreviousYear(folder);
+  const auto dumps = [&] {
+    platform::InjectedWriteFailure full_disk("RENMEMOR.MEM");
+    return folder.Run('2', E + "+" + "<Dump>" + " ");
+  }();
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_NE(dumps[0][shell::kMessageRow].find("NO SE PUDO GUARDAR LA CONFIGURACION"),
+            std::string::npos)
+      << dumps[0][shell::kMessageRow];
+  EXPECT_EQ(Families(Records(folder.dir() / "LISTA17.DBF")),
+            (std::multiset<int>{3, 3, 3, 9, 9, 9, 12, 12, 40, 40}));
 }
 
 // A missing folder, a table of another structure, a refusal at the
