@@ -1,7 +1,6 @@
 #include "finish/enteleme.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "base/text.h"
@@ -39,9 +38,7 @@ class Listing {
  public:
   Listing(shell::Program& p, shell::Visu& visu, shell::PagePrinter* page)
       : p_(p), visu_(visu), page_(page) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%10d", p.run().MNUMERO);
-    family_heading_ = "Familia : " + std::string(number) + " " + p.run().MNOMBRE;
+    family_heading_ = "Familia : " + Str(p.run().MNUMERO, 10) + " " + p.run().MNOMBRE;
   }
 
   void Line(const std::string& text, int column = 1) {
@@ -69,10 +66,8 @@ class Listing {
     p_.run().MLIN = -1;  // the date on the new sheet's first row
     lines_ = 0;
     ++sheet_;
-    char number[4];
-    std::snprintf(number, sizeof number, "%2d", sheet_);
     visu_.F_VISU(0, 1, 1, "Fecha : " + shell::FormatDate(p_.run().MFECHA, true));
-    visu_.F_VISU(0, 0, 65, "Página : "_cp850 + std::string(number));
+    visu_.F_VISU(0, 0, 65, "Página : "_cp850 + Str(sheet_, 2));
     visu_.F_VISU(0, 1, 1, family_heading_);
     lines_ = 2;
     if (!declarant_.empty()) DeclarantHeading();
