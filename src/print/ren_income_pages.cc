@@ -124,7 +124,10 @@ void RealEstate(const Context& c, std::string& out) {
     r.Number(available ? b.E(1, 20) * kHundred : Decimal(), 5);
     r.Number(available ? b.E(1, 3) : Decimal(), 3);
     for (int f : {1, 9, 22, 12, 11, 24, 25, 26, 27, 28, 29}) r.Amount(b.E(1, f));
-    r.Amount(b.E(1, 9) - b.E(1, 22) - b.E(1, 12) - b.E(1, 13));
+    // The net yield: interest and upkeep, pending or of the year, go no
+    // further than the income; what is left over waits for later years.
+    const Decimal interest = std::min(b.E(1, 22) + b.E(1, 12), b.E(1, 9));
+    r.Amount(b.E(1, 9) - interest - b.E(1, 13));
     for (int f : {16, 18, 14, 19}) r.Amount(b.E(1, f));
     r.Amount(first ? L[101] : Decimal(), {44, 64});
     r.Amount(first ? L[103] : Decimal(), {46, 64});

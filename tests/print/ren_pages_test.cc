@@ -243,6 +243,28 @@ TEST(RenPagesTest, ItemFieldsLandInTheirBoxes) {
   EXPECT_EQ(RecordField(r.file, "05000", 528, 9), "E12345678");
 }
 
+// Interest pending from earlier years beyond the year's rent: the net yield
+// (0079) stops at zero, as the entry form and the computation have it; the
+// rest waits for later years.
+TEST(RenPagesTest, PendingInterestBeyondTheRentLeavesANetOfZero) {
+  const calc::FamilyData sample = testing::LoadSample(1);
+  std::vector<store::Record> renta;
+  for (const store::Record& e : sample.Elements(1)) renta.push_back(e);
+  ASSERT_FALSE(renta.empty());
+  renta.push_back(Element(renta.front(), 1, "B ", At({{3, "1234567AB1234C0001XY"}, {23, "PISO"}}),
+                          {{4, "100.00"},
+                           {5, "1"},
+                           {7, "1"},
+                           {9, "7200.00"},
+                           {21, "1"},
+                           {22, "9000.00"},
+                           {30, "9000.00"}}));
+  const Return r = Prepare(calc::FamilyData(sample.lista(), std::move(renta)), '1');
+  EXPECT_EQ(BoxAmount(r.file, "05000", "0069")->ToString(2), "7200.00");
+  EXPECT_EQ(BoxAmount(r.file, "05000", "0070")->ToString(2), "9000.00");
+  EXPECT_EQ(BoxAmount(r.file, "05000", "0079")->ToString(2), "0.00");
+}
+
 // The family moved to each region in turn: its block carries the values in
 // the record of its group, the other blocks stay empty, and the regional
 // total (slot 90) lies where the layout puts each region's total.
