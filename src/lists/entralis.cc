@@ -7,6 +7,7 @@
 #include "lists/listings.h"
 #include "platform/cp850.h"
 #include "shell/field_routines.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
 #include "shell/windows.h"
@@ -17,15 +18,6 @@ namespace {
 using platform::cp850_literals::operator""_cp850;
 using shell::Program;
 using shell::Screen;
-
-// A message on row 23 with a beep; waits for a key.
-void Tell(Screen& s, const std::string& cp850) {
-  s.Beep();
-  s.ClearMessage();
-  s.Say(shell::kMessageRow, shell::kMessageCol, cp850);
-  s.ReadKey();
-  s.ClearMessage();
-}
 
 // The name beside a limit: `open_text` for the open end, the family's name
 // when it exists, else `none`.
@@ -97,13 +89,13 @@ void ENTRALIS(Program& p) {
     }
     p.areas.UnlockAll();
     p.areas.Select(shell::kSlotLista);
-    Tell(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp850);
+    shell::Alert(s, "¡ HAY OTRO USUARIO EN LISTADOS. NO PUEDE CONTINUAR "_cp850);
     return;
   }
   Listing listing(p, request, **alfab);
   run.MOPCION = "3";
   if (!listing.AnyInRange()) {
-    Tell(s, texts.none_in_range);
+    shell::Alert(s, texts.none_in_range);
     return;
   }
   std::unique_ptr<shell::ReportOutput> out = shell::ReportOutput::Open(p, texts.file);
@@ -119,7 +111,7 @@ void ENTRALIS(Program& p) {
   if (*items == 0) {
     // Nothing written: the printer gets nothing more, the file stays as it was.
     if (!out->to_text_file()) (void)out->Close(false);
-    Tell(s, texts.empty);
+    shell::Alert(s, texts.empty);
     return;
   }
   s.ClearMessage();

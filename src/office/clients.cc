@@ -95,12 +95,4 @@ void AskClientRange(shell::Program& p, int row, ClientRange& range, bool start_m
   ShowClient(p, row + 1, range.last, 999, "HASTA EL CLIENTE FINAL", "LIMITE SUPERIOR");
 }
 
-void Notice(shell::Screen& s, const std::string& cp850_text) {
-  s.Beep();
-  s.ClearMessage();
-  s.Say(shell::kMessageRow, shell::kMessageCol, cp850_text);
-  s.ReadKey();
-  s.ClearMessage();
-}
-
 }  // namespace tribolex::office

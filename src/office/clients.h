@@ -36,8 +36,4 @@ struct ClientRange {
 // asked again.
 void AskClientRange(shell::Program& p, int row, ClientRange& range, bool start_must_exist);
 
-// A notice of the utilities with its own wording (CP850) on row 23: beep,
-// wait for a key, row 23 cleared.
-void Notice(shell::Screen& s, const std::string& cp850_text);
-
 }  // namespace tribolex::office

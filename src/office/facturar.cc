@@ -9,6 +9,7 @@
 #include "shell/field_routines.h"
 #include "shell/invoices.h"
 #include "shell/picture.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 
 namespace tribolex::office {
@@ -161,7 +162,7 @@ void FACTURAR(shell::Program& p) {
       });
   p.areas.Select(shell::kSlotLista);
   if (count.ok() && *count == 0) {
-    Notice(s, "¡ NO HAY FACTURACION AUTOMATICA !, Pulse un tecla ..."_cp850);
+    shell::Alert(s, "¡ NO HAY FACTURACION AUTOMATICA !, Pulse un tecla ..."_cp850);
     return;
   }
   if (count.ok() || shown > 0) {

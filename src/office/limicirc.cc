@@ -13,6 +13,7 @@
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 #include "shell/field_routines.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
 
@@ -189,7 +190,7 @@ std::vector<Client> AskClients(shell::Program& p, const std::string& title,
     }
     copies = request.copies;
     if (clients.empty()) {
-      Notice(s, "¡ NO HAY DECLARANTES PARA IMPRIMIR !, Pulse un tecla ..."_cp850);
+      shell::Alert(s, "¡ NO HAY DECLARANTES PARA IMPRIMIR !, Pulse un tecla ..."_cp850);
     }
     return clients;
   }
@@ -197,13 +198,13 @@ std::vector<Client> AskClients(shell::Program& p, const std::string& title,
   if (!AskDeclarations(p, title, labels, request)) return {};
   if (request.unfinished == "-" && request.finished == "-") {
     s.Beep();
-    Notice(s, "¡ ESTAS CONDICIONES NO IMPRIMEN !, Pulse una tecla ..."_cp850);
+    shell::Alert(s, "¡ ESTAS CONDICIONES NO IMPRIMEN !, Pulse una tecla ..."_cp850);
     return {};
   }
   clients = SelectDeclarations(p.areas, request);
   copies = request.copies;
   if (clients.empty()) {
-    Notice(s, "¡ NO HAY DECLARANTES CON ESTAS CONDICIONES !, Pulse una tecla ..."_cp850);
+    shell::Alert(s, "¡ NO HAY DECLARANTES CON ESTAS CONDICIONES !, Pulse una tecla ..."_cp850);
   }
   return clients;
 }
@@ -217,7 +218,7 @@ void Circulars(shell::Program& p) {
   const std::string file = name + ".TXT";
   std::error_code ec;
   if (!std::filesystem::exists(p.File(file), ec)) {
-    Notice(s, "¡ ESTA CIRCULAR NO EXISTE !. Pulse una tecla ..."_cp850);
+    shell::Alert(s, "¡ ESTA CIRCULAR NO EXISTE !. Pulse una tecla ..."_cp850);
     return;
   }
   const std::string title = " 6.6.- IMPRIMIR CIRCULAR : " + file + " ";

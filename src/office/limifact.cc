@@ -7,6 +7,7 @@
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 #include "shell/field_routines.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/report_output.h"
 
@@ -120,7 +121,7 @@ void LIMIFACT(shell::Program& p) {
     return;
   }
   if (invoices->empty()) {
-    Notice(s, "¡ NO HAY FACTURAS PARA LISTAR !, Pulse un tecla ..."_cp850);
+    shell::Alert(s, "¡ NO HAY FACTURAS PARA LISTAR !, Pulse un tecla ..."_cp850);
     return;
   }
   auto out = listing ? shell::ReportOutput::Open(p, "LISTFACT.TXT")

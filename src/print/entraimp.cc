@@ -25,14 +25,6 @@ using shell::Screen;
 
 std::string Cp850(const char* utf8) { return platform::Utf8ToCp850(utf8); }
 
-// A refusal on row 23 with a beep; waits for a key.
-void Refuse(Screen& s, const std::string& cp850_text) {
-  s.Beep();
-  s.ClearMessage();
-  s.Say(23, 4, cp850_text);
-  s.ReadKey();
-}
-
 // The name shown beside a limit: the family's name, or `none` when the
 // families table has no such family.
 void ShowLimit(Program& p, int row, int number, int open_end, const char* open_text,
@@ -156,13 +148,13 @@ bool AskBatch(Program& p, const BatchOption& o, BatchAnswers& a, BatchSelection&
     s.Say(23, 4, "Contando Cantidad entre límites . . ."_cp850);
     auto selected = SelectBatch(p.areas, {a.first, a.last, o.classes});
     if (!selected.ok()) {
-      Refuse(s, selected.status().message());
+      shell::Alert(s, selected.status().message());
       return false;
     }
     sel = std::move(selected).value();
     const int count = static_cast<int>(sel.declarations.size());
     if (count == 0) {
-      Refuse(s, "¡ NO HAY RENTAS ENTRE LOS LIMITES ! "_cp850);
+      shell::Alert(s, "¡ NO HAY RENTAS ENTRE LOS LIMITES ! "_cp850);
       return false;
     }
     s.ClearMessage();
@@ -291,7 +283,7 @@ void Batch(Program& p, const BatchOption& o) {
   const bool internet = o.internet();
   shell::MenuBackground(p, o.title);
   if (!LockBatch(p.areas)) {
-    Refuse(s, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "_cp850);
+    shell::Alert(s, "¡ HAY OTRO USUARIO IMPRIMIENDO RENTAS CONTINUAS ! "_cp850);
     return;
   }
   BatchAnswers a;
@@ -306,7 +298,7 @@ void Batch(Program& p, const BatchOption& o) {
     if (!done.ok()) {
       (void)MarkBatch(p.areas, sel, 0, Mark::kUnselectOnly);
       UnlockBatch(p.areas);
-      Refuse(s, done.status().message());
+      shell::Alert(s, done.status().message());
       return;
     }
     processed = *done;
@@ -319,12 +311,13 @@ void Batch(Program& p, const BatchOption& o) {
                                                   : Mark::kPrinted;
   Status st = MarkBatch(p.areas, sel, processed, how);
   UnlockBatch(p.areas);
-  if (!st.ok()) return Refuse(s, st.message());
+  if (!st.ok()) return shell::Alert(s, st.message());
   if (!sel.reserved.empty()) {
     std::string list;
     for (int n : sel.reserved) list += (list.empty() ? "" : ", ") + std::to_string(n);
-    Refuse(s, "¡ EN USO EN OTRO PUESTO, NO "_cp850 + (o.filing() ? "PREPARADAS: " : "IMPRESAS: ") +
-                  list + " ! Pulse una tecla ...");
+    shell::Alert(s, "¡ EN USO EN OTRO PUESTO, NO "_cp850 +
+                        (o.filing() ? "PREPARADAS: " : "IMPRESAS: ") + list +
+                        " ! Pulse una tecla ...");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "platform/cp850.h"
 #include "shell/data_tables.h"
 
@@ -132,7 +133,7 @@ Status MarkBatch(store::WorkAreas& areas, const BatchSelection& selection, int p
       const bool done = mark != Mark::kUnselectOnly && decl != end;
       if (digit != 0 && !done) continue;
       if (!lista.RECLOCK()) {
-        return Status::Locked(platform::Utf8ToCp850("¡ FAMILIA ") + std::to_string(family) +
+        return Status::Locked(platform::Utf8ToCp850("¡ FAMILIA ") + Str(family, 3) +
                               " BLOQUEADA POR OTRO USUARIO ! Pulse una tecla ...");
       }
       Status s = Status::Ok();
@@ -148,6 +149,15 @@ Status MarkBatch(store::WorkAreas& areas, const BatchSelection& selection, int p
     }
   }
   return Status::Ok();
+}
+
+char ClassOf(const store::Record& declarant) {
+  const std::string t = declarant.GetText("TIPDECLAR");
+  return t == "S" ? 'S' : t == "C" ? 'C' : 'O';
+}
+
+std::string ClassWord(char MCLASE) {
+  return MCLASE == 'S' ? "SIMPLIFICADA" : MCLASE == 'C' ? "MODELO 104  " : "ORDINARIA   ";
 }
 
 Status MarkDeclaration(store::WorkAreas& areas, int family, char digit, const std::string& state) {

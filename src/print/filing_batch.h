@@ -61,6 +61,13 @@ enum class Mark {
 Status MarkBatch(store::WorkAreas& areas, const BatchSelection& selection, int processed,
                  Mark mark);
 
+// The form class of a declaration: its TIPDECLAR when "S" or "C", else
+// "O" (ordinary).
+char ClassOf(const store::Record& declarant);
+// The class as the return lists show it: "ORDINARIA   ", "SIMPLIFICADA" or
+// "MODELO 104  ".
+std::string ClassWord(char MCLASE);
+
 // The booklet's marking of one declaration: RENIMPRES of declarant `digit`
 // (0 the family record) of `family` becomes `state` ("+ ", "+" + class or
 // two blanks), under the record's lock. NotFound when there is no such

@@ -22,19 +22,6 @@ using platform::cp850_literals::operator""_cp850;
 
 const char kTitle[] = " 2.1.- IMPRIMIR CUADERNILLO C.H.H. \"CASTELLANA\" ";
 
-char ClassOf(const store::Record& r) {
-  const std::string t = r.GetText("TIPDECLAR");
-  return t == "S" ? 'S' : t == "C" ? 'C' : 'O';
-}
-
-std::string ClassWord(char MCLASE) {
-  return MCLASE == 'S' ? "SIMPLIFICADA" : MCLASE == 'C' ? "MODELO 104  " : "ORDINARIA   ";
-}
-
-std::string PrintState(const store::Record& r) {
-  return r.GetText("RENIMPRES").starts_with("+") ? "IMPRESA  " : "PENDIENTE";
-}
-
 // The page menu of the class with "->" on the pages that hold data; the
 // accepted page codes.
 std::string ShowPages(shell::Program& p, char MCLASE, bool M_SEGUNDO) {
@@ -138,7 +125,7 @@ void IMPRCUAD(shell::Program& p) {
     s.Say(1, 4, "Declarante : " + Str(family_number, 3) + "/0.- CONJUNTA : " + run.MNOMBRE);
     const char MCLASE = ClassOf(*header);
     s.Say(7, 47, ClassWord(MCLASE));
-    s.Say(7, 62, PrintState(*header));
+    s.Say(7, 62, shell::PrintedState(*header));
     PrintPages(p, loaded->data, '0', MCLASE);
     return;
   }
@@ -152,7 +139,7 @@ void IMPRCUAD(shell::Program& p) {
       const int row = static_cast<int>(i) + 7;
       s.Say(row, 2, std::string(1, MMENUVAL[i]) + ".- " + d->GetText("DECLANOM"));
       s.Say(row, 47, ClassWord(ClassOf(*d)));
-      s.Say(row, 62, PrintState(*d));
+      s.Say(row, 62, shell::PrintedState(*d));
     }
     s.ClearMessage();
     run.MMENUVAL = MMENUVAL;
@@ -170,7 +157,7 @@ void IMPRCUAD(shell::Program& p) {
     s.Blank(5, 0, 21, 79);
     s.Say(5, 47, "CLASE          IMPRESION");
     s.Say(7, 47, ClassWord(MCLASE));
-    s.Say(7, 62, PrintState(*d));
+    s.Say(7, 62, shell::PrintedState(*d));
     PrintPages(p, family, digit, MCLASE);
     // The print states shown again are those just marked.
     loaded = calc::LoadFamily(p.areas.Select(shell::kSlotLista).table(),

@@ -8,7 +8,10 @@
 #include "calc/family_loader.h"
 #include "calc/liquidate.h"
 #include "platform/cp850.h"
+#include "print/filing_batch.h"
 #include "print/filing_run.h"
+#include "shell/declarant_select.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 
 namespace tribolex::print {
@@ -18,29 +21,11 @@ using platform::cp850_literals::operator""_cp850;
 using shell::Program;
 using shell::Screen;
 
-// A refusal on row 23 with a beep; waits for a key.
-void Refuse(Screen& s, const std::string& cp850_text) {
-  s.Beep();
-  s.ClearMessage();
-  s.Say(shell::kMessageRow, 4, cp850_text);
-  s.ReadKey();
-}
-
 void ShowFamilyLine(Program& p) {
   Screen& s = p.screen;
   s.Say(1, 4, "Familia    : ");
   s.Say(1, 17, Str(p.run().MNUMERO, 3));
   s.Say(1, 21, p.run().MNOMBRE);
-}
-
-std::string ClassWord(const std::string& TIPDECLAR) {
-  if (TIPDECLAR == "S") return "SIMPLIFICADA";
-  if (TIPDECLAR == "C") return "MODELO 104  ";
-  return "ORDINARIA   ";
-}
-
-std::string PrintedWord(const store::Record& r) {
-  return r.GetText("RENIMPRES").starts_with("+") ? "IMPRESA  " : "PENDIENTE";
 }
 
 bool Finished(const std::string& ELEDECLAR) {
@@ -64,8 +49,8 @@ void ShowReturns(Program& p, const calc::FamilyData& family, const std::vector<c
   if (digits == std::vector<char>{'0'}) {
     const store::Record& header = *family.Header();
     s.Say(1, 4, "Declarante : " + Str(p.run().MNUMERO, 3) + "/0.- CONJUNTA : " + p.run().MNOMBRE);
-    s.Say(7, 47, ClassWord(header.GetText("TIPDECLAR")));
-    s.Say(7, 62, PrintedWord(header));
+    s.Say(7, 47, ClassWord(ClassOf(header)));
+    s.Say(7, 62, shell::PrintedState(header));
     return;
   }
   s.Say(5, 6, "DECLARANTE");
@@ -73,8 +58,8 @@ void ShowReturns(Program& p, const calc::FamilyData& family, const std::vector<c
     const store::Record& d = *family.Declarant(digits[i] - '0');
     const int row = static_cast<int>(i) + 7;
     s.Say(row, 2, std::string(1, digits[i]) + ".- " + d.GetText("DECLANOM"));
-    s.Say(row, 47, ClassWord(d.GetText("TIPDECLAR")));
-    s.Say(row, 62, PrintedWord(d));
+    s.Say(row, 47, ClassWord(ClassOf(d)));
+    s.Say(row, 62, shell::PrintedState(d));
   }
 }
 
@@ -87,9 +72,9 @@ bool Prepare(Program& p, const calc::FamilyData& family, const std::vector<char>
   options.envelope = {p.settings().MMEMLENGU, p.settings().MMEMVERSIO, p.settings().MMEMNIFDES};
   auto run = FilingRun::Start(p.folder, p.roots, options);
   if (!run.ok()) {
-    Refuse(s, run.status().IsLocked()
-                  ? "¡ HAY OTRO USUARIO PREPARANDO FICHEROS ! Pulse una tecla ..."_cp850
-                  : shell::FailureText(run.status()));
+    shell::Alert(s, run.status().IsLocked()
+                        ? "¡ HAY OTRO USUARIO PREPARANDO FICHEROS ! Pulse una tecla ..."_cp850
+                        : shell::FailureText(run.status()));
     return false;
   }
   const std::string own = calc::OwnDeclarants(family);
@@ -108,7 +93,7 @@ bool Prepare(Program& p, const calc::FamilyData& family, const std::vector<char>
     }
     Status st = (*run)->Prepare(family, digit, p.liquidation);
     if (!st.ok()) {
-      Refuse(s, st.message());
+      shell::Alert(s, st.message());
       return false;
     }
   }
@@ -116,29 +101,16 @@ bool Prepare(Program& p, const calc::FamilyData& family, const std::vector<char>
 }
 
 // RENIMPRES of the prepared returns, each under its record's lock.
-Status Mark(Program& p, const calc::StoredFamily& stored, const std::vector<char>& digits,
-            bool printed) {
-  store::Area& lista = p.areas.Select(shell::kSlotLista);
-  const auto& records = stored.data.lista();
+Status MarkPrepared(Program& p, const calc::FamilyData& family, const std::vector<char>& digits,
+                    bool printed) {
   Status status;
-  for (size_t i = 0; i < records.size() && status.ok(); ++i) {
-    const char digit = static_cast<char>('0' + records[i].GetNumber("DECLANUM").IntegerPart());
-    if (std::find(digits.begin(), digits.end(), digit) == digits.end()) continue;
-    std::string state = "  ";
-    if (printed) {
-      state = p.settings().MMEMHACI == "+" ? "+" + records[i].GetText("TIPDECLAR") : "+ ";
-    }
-    lista.GoTo(stored.lista_recnos[i]);
-    if (lista.Eof() || !lista.RECLOCK()) {
-      lista.ClearError();
-      status = Status::Locked(platform::Utf8ToCp850("¡ FAMILIA ") + Str(p.run().MNUMERO, 3) +
-                              " BLOQUEADA POR OTRO USUARIO ! Pulse una tecla ...");
-      break;
-    }
-    status = lista.Replace("RENIMPRES", state);
+  for (char digit : digits) {
+    const std::string type = family.Declarant(digit - '0')->GetText("TIPDECLAR");
+    const std::string state = !printed ? "  " : p.settings().MMEMHACI == "+" ? "+" + type : "+ ";
+    status = MarkDeclaration(p.areas, p.run().MNUMERO, digit, state);
+    if (!status.ok()) break;
   }
-  lista.Unlock();
-  lista.GoTo(p.run().MREGISLIS);
+  p.areas.Select(shell::kSlotLista).GoTo(p.run().MREGISLIS);
   return status;
 }
 
@@ -152,7 +124,7 @@ void IMPDIRRE(Program& p) {
   auto stored =
       calc::LoadFamily(lista.table(), p.areas.Select(shell::kSlotRenta).table(), p.run().MNUMERO);
   p.areas.Select(shell::kSlotLista);
-  if (!stored.ok()) return Refuse(s, shell::FailureText(stored.status()));
+  if (!stored.ok()) return shell::Alert(s, shell::FailureText(stored.status()));
   const calc::FamilyData& family = stored->data;
   const std::vector<char> digits = Returns(family);
   ShowReturns(p, family, digits);
@@ -163,9 +135,8 @@ void IMPDIRRE(Program& p) {
   if (!Prepare(p, family, digits)) return;
   const bool printed = shell::AskOption(
       s, "¿ MARCAR COMO IMPRESA LA DECLARACION PROCESADA ? [ ] [+] Sí / [-] No"_cp850, 54, "+-");
-  Status st = Mark(p, *stored, digits, printed);
-  (void)p.SaveSettings();
-  if (!st.ok()) Refuse(s, st.message());
+  Status st = MarkPrepared(p, family, digits, printed);
+  if (!st.ok()) shell::Alert(s, st.message());
 }
 
 void IMPRDIRE(Program& p) {
@@ -182,12 +153,12 @@ void IMPRDIRE(Program& p) {
     const store::Record header = lista.Get();
     if (p.run().MOPCION == "1") {
       if (!Finished(header.GetText("ELEDECLAR"))) {
-        Refuse(s, "¡ RENTA SIN ACABAR !. Pulse una tecla ..."_cp850);
+        shell::Alert(s, "¡ RENTA SIN ACABAR !. Pulse una tecla ..."_cp850);
         continue;
       }
       IMPDIRRE(p);
     } else if (header.GetText("PATIMPRES") == "  ") {
-      Refuse(s, "¡ PATRIMONIO SIN ACABAR !. Pulse una tecla ..."_cp850);
+      shell::Alert(s, "¡ PATRIMONIO SIN ACABAR !. Pulse una tecla ..."_cp850);
     } else {
       shell::NotAvailable(p);
     }

@@ -1,6 +1,5 @@
 #include "shell/declarant_select.h"
 
-
 #include "base/text.h"
 #include "calc/family_loader.h"
 #include "platform/cp850.h"
@@ -37,6 +36,10 @@ bool FindDeclarant(store::Area& a, int family, char digit) {
 }
 
 }  // namespace
+
+std::string PrintedState(const store::Record& declarant) {
+  return declarant.GetText("RENIMPRES").starts_with("+") ? "IMPRESA  " : "PENDIENTE";
+}
 
 std::string DeclarantLabel(const store::Record& header, char digit) {
   switch (digit) {

@@ -30,6 +30,10 @@ bool F_LOCADECL(Screen& s, store::WorkAreas& areas, std::string_view section);
 // header's relation text HIJOnPAR followed by the child's number.
 std::string DeclarantLabel(const store::Record& header, char digit);
 
+// How a declaration's return stands, as the return lists show it:
+// "IMPRESA  " once RENIMPRES marks it printed ("+"), else "PENDIENTE".
+std::string PrintedState(const store::Record& declarant);
+
 // The characters of `list` separated by slashes: "012" gives "0/1/2".
 std::string F_DECLA(std::string_view list);
 

@@ -6,6 +6,7 @@
 #include "shell/family_lock.h"
 #include "shell/field_routines.h"
 #include "shell/key_actions.h"
+#include "shell/program.h"
 #include "shell/prompts.h"
 #include "shell/scoped_key.h"
 #include "shell/windows.h"
@@ -22,15 +23,6 @@ std::string Refusal(const RunState& run, const char* short_text, const char* lon
                                          : platform::Utf8ToCp850(long_text);
 }
 
-// A line on the message line that waits for a key.
-void Notice(Screen& s, const char* text) {
-  s.Beep();
-  s.ClearMessage();
-  s.Say(23, 4, platform::Utf8ToCp850(text));
-  s.ReadKey();
-  s.ClearMessage();
-}
-
 // The reservation (ReserveFamily); a reservation taken over from a
 // workstation that no longer runs and an interrupted change undone are told
 // on the message line.
@@ -38,8 +30,11 @@ bool Reserve(Screen& s, store::WorkAreas& areas, int family) {
   bool stale = false;
   std::vector<std::string> undone;
   if (!ReserveFamily(areas, family, &stale, &undone).ok()) return false;
-  if (!undone.empty()) Notice(s, "¡ CAMBIO INTERRUMPIDO DESHECHO ! Pulse una tecla ...");
-  if (stale) Notice(s, "¡ RESERVA DE UN PUESTO CAIDO, RECUPERADA ! Pulse una tecla ...");
+  if (!undone.empty())
+    Alert(s, platform::Utf8ToCp850("¡ CAMBIO INTERRUMPIDO DESHECHO ! Pulse una tecla ..."));
+  if (stale)
+    Alert(s,
+          platform::Utf8ToCp850("¡ RESERVA DE UN PUESTO CAIDO, RECUPERADA ! Pulse una tecla ..."));
   return true;
 }
 

@@ -23,6 +23,14 @@ void ShowFailure(Screen& s, const std::string& cp850_text) {
   s.ClearMessage();
 }
 
+void Alert(Screen& s, const std::string& cp850_text) {
+  s.Beep();
+  s.ClearMessage();
+  s.Say(kMessageRow, kMessageCol, cp850_text);
+  s.ReadKey();
+  s.ClearMessage();
+}
+
 std::string FailureText(const Status& status) {
   const char* kind = status.IsLocked()       ? "OCUPADO EN OTRO PUESTO"
                      : status.IsNotFound()   ? "NO ENCONTRADO"

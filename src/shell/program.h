@@ -80,6 +80,10 @@ void NotAvailable(Program& p);
 // beep; waits for a key.
 void ShowFailure(Screen& s, const std::string& cp850_text);
 
+// A message of the screen's own words on row 23 (it carries its "Pulse una
+// tecla ..." itself), with a beep; waits for a key and clears the row.
+void Alert(Screen& s, const std::string& cp850_text);
+
 // A failed Status in the words of the screens (CP850): the kind of fault
 // in Spanish, then the file the message names first, if any ("FICHERO
 // DAÑADO: RENTA17.DBF"). The English detail stays for the batch commands'

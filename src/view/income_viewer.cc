@@ -33,10 +33,6 @@ std::string ClassWord(const std::string& TIPDECLAR) {
   return "ORDINARIA   ";
 }
 
-std::string PrintState(const store::Record& r) {
-  return r.GetText("RENIMPRES").starts_with("+") ? "IMPRESA  " : "PENDIENTE";
-}
-
 // A numbered page whose flag is 0 has no data; page 1 and the summary always.
 bool HasData(const calc::Liquidation& liq, std::string_view code) {
   if (code == "00" || code == "L " || code == "1 ") return true;
@@ -227,7 +223,7 @@ void ENTRAVIS(shell::Program& p) {
     r.MDECLAR = "0";
     r.MMENUVIS = run.MMENUDECLA;
     s.Say(7, 47, ClassWord(header->GetText("TIPDECLAR")));
-    s.Say(7, 62, PrintState(*header));
+    s.Say(7, 62, shell::PrintedState(*header));
   } else {
     s.Say(5, 6, "DECLARANTE");
     for (size_t i = 0; i < MMENUVAL.size(); ++i) {
@@ -236,7 +232,7 @@ void ENTRAVIS(shell::Program& p) {
       const int row = static_cast<int>(i) + 7;
       s.Say(row, 2, std::string(1, MMENUVAL[i]) + ".- " + d->GetText("DECLANOM"));
       s.Say(row, 47, d->GetText("TIPDECLAR") == "S" ? "SIMPLIFICADA" : "ORDINARIA   ");
-      s.Say(row, 62, PrintState(*d));
+      s.Say(row, 62, shell::PrintedState(*d));
     }
     s.ClearMessage();
   }
@@ -262,7 +258,7 @@ void ENTRAVIS(shell::Program& p) {
       s.Say(5, 47, "CLASE          IMPRESION");
       if (d) {
         s.Say(7, 47, ClassWord(d->GetText("TIPDECLAR")));
-        s.Say(7, 62, PrintState(*d));
+        s.Say(7, 62, shell::PrintedState(*d));
       }
     }
     s.ClearMessage();
