@@ -355,7 +355,7 @@ bool HandOverToPdf(Program& p) {
   s.ClearMessage();
   s.Say(23, 4, "GENERANDO FICHEROS PDF EN DIRECTORIO \\RENTA17\\PDF ...");
   s.console().Present();
-  (void)p.SaveSettings();
+  if (!p.SaveSettings().ok()) shell::ShowFailure(s, "NO SE PUDO GUARDAR LA CONFIGURACION");
   p.areas.CloseAll();
   p.exit_status = 2;
   return true;
